@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${FUZZ_RUNS:-20000}
-testdata=${LEXARA_TESTDATA_DIR:-$(cd .. && pwd)/shared/testdata}
+testdata=${LEXARA_TESTDATA_DIR:-$(pwd)/tests/data}
 
 sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B build-fuzz -G Ninja \

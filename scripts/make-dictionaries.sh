@@ -7,11 +7,15 @@
 #   FrCz, DeCz, ItCz, SpCz     our own lists in resources/wordlists/<code>.tsv
 # What each import left out or cut is listed in <app>/import-reports/<code>.txt.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 # Usage: make-dictionaries.sh [APP_FOLDER [IMPORTER]]; the importer defaults
-# to the one in the application folder.
-app=${1:-build}
-importer=${2:-$app/lexara-import}
+# to the one in the application folder. Relative paths are taken from the
+# caller's folder; without arguments the application folder is build/ of the
+# repository.
+repo=$(cd "$(dirname "$0")/.." && pwd)
+absolute() { case "$1" in /*) printf '%s' "$1" ;; *) printf '%s/%s' "$PWD" "$1" ;; esac; }
+app=$(absolute "${1:-$repo/build}")
+importer=$(absolute "${2:-$app/lexara-import}")
+cd "$repo"
 mkdir -p "$app/data"
 if [ ! -x "$importer" ]; then
   echo "make-dictionaries: $importer is not built yet; no dictionaries made" >&2

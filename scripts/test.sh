@@ -3,15 +3,13 @@
 # CTest with the GUI tests on Qt's offscreen platform, then the fuzz smoke run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh
+bash scripts/install-deps.sh
+bash scripts/build.sh
 # The dictionary tests read the six files as the set-up makes them, made anew
 # in a folder of their own so that the user's dictionaries in build/data,
 # which may hold edits, play no part.
 rm -rf build/test-app
-scripts/make-dictionaries.sh build/test-app build/lexara-import
+bash scripts/make-dictionaries.sh build/test-app build/lexara-import
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2
-if [ -x scripts/fuzz-smoke.sh ]; then
-  scripts/fuzz-smoke.sh
-fi
+bash scripts/fuzz-smoke.sh

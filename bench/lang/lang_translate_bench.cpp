@@ -2,12 +2,20 @@
 // with the program's English language file. Run it on any platform, for
 // example QT_QPA_PLATFORM=offscreen build/lang-translate-bench [rounds].
 
-#include "FakeServices.h"
 #include "lang/Translator.h"
+#include "platform/AppState.h"
+#include "platform/DesktopShell.h"
+#include "platform/ProcessEnd.h"
+#include "platform/QtMessageBoxes.h"
+#include "platform/Services.h"
+#include "platform/SteadyHoldClock.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,14 +26,24 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
 
-    fakes::TestApp app;
-    if (!app.copyLanguageFile(QStringLiteral("English"))) {
+    // The program's own pieces, over an application folder of the benchmark's
+    // own that holds only the English language file.
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("lang"));
+    if (!QFile::copy(QStringLiteral(LEXARA_SOURCE_DIR "/resources/lang/English.abc"),
+                     folder.path() + QStringLiteral("/lang/English.abc"))) {
         std::fprintf(stderr, "lang-translate-bench: resources/lang/English.abc not found\n");
         return 1;
     }
-    app.state.currentLanguage = QStringLiteral("English");
-    lang::Translator translator(app.services, app.state);
-    ui::MainWindow window(app.services, app.state, translator);
+    platform::QtMessageBoxes messages;
+    platform::DesktopShell shell;
+    platform::ProcessEnd end;
+    platform::SteadyHoldClock clock;
+    const platform::Services services{&messages, &shell, &end, &clock, folder.path()};
+    platform::AppState state;
+    state.currentLanguage = QStringLiteral("English");
+    lang::Translator translator(services, state);
+    ui::MainWindow window(services, state, translator);
 
     QElapsedTimer timer;
     timer.start();

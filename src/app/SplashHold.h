@@ -1,15 +1,18 @@
 #pragma once
-// The splash window's hold: a busy wait that processes no window events.
+// The splash window's hold: a wait that processes no window events.
+
+namespace platform {
+class HoldClock;
+}
 
 namespace app {
 
-class HoldClock;
-
 constexpr double kSplashHoldSeconds = 2.0;
 
-// Reads the clock again and again until it has moved forward by `seconds` in
-// all. A clock that falls back (a clock of the time of day does at midnight)
-// does not stretch the hold: only forward steps count.
-void holdFor(HoldClock& clock, double seconds);
+// Waits until the clock has moved forward by `seconds` in all, sleeping
+// between readings rather than spinning. A clock that falls back (a clock of
+// the time of day does at midnight) does not stretch the hold: only forward
+// steps count.
+void holdFor(platform::HoldClock& clock, double seconds);
 
 } // namespace app

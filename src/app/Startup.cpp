@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/SplashHold.h"
-#include "app/SplashWindow.h"
+#include "ui/splash/SplashWindow.h"
 #include "lang/Translator.h"
 #include "settings/Settings.h"
 #include "ui/main/MainWindow.h"
@@ -10,7 +10,7 @@
 
 namespace app {
 
-Startup::Startup(const Services& services, AppState& state, lang::Translator& translator)
+Startup::Startup(const platform::Services& services, platform::AppState& state, lang::Translator& translator)
     : services_(services), state_(state), translator_(translator)
 {
 }
@@ -19,7 +19,7 @@ Startup::~Startup() = default;
 
 bool Startup::run()
 {
-    splash_ = std::make_unique<SplashWindow>();
+    splash_ = std::make_unique<ui::SplashWindow>();
 
     // 1. The interface language, before anything else.
     state_.currentLanguage = settings::readLanguage(services_.appFolder);
@@ -29,7 +29,7 @@ bool Startup::run()
         return false;
 
     // 3. On screen, topmost, outer top-left corner at (300, 200).
-    splash_->move(SplashWindow::kScreenPlace);
+    splash_->move(ui::SplashWindow::kScreenPlace);
     splash_->show();
     splash_->raise();
 

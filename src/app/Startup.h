@@ -2,8 +2,8 @@
 // The start of the program: the splash window's load, from reading the
 // interface language to showing the main window.
 
-#include "app/AppState.h"
-#include "app/Services.h"
+#include "platform/AppState.h"
+#include "platform/Services.h"
 
 #include <memory>
 
@@ -12,15 +12,14 @@ class Translator;
 }
 namespace ui {
 class MainWindow;
+class SplashWindow;
 }
 
 namespace app {
 
-class SplashWindow;
-
 class Startup {
 public:
-    Startup(const Services& services, AppState& state, lang::Translator& translator);
+    Startup(const platform::Services& services, platform::AppState& state, lang::Translator& translator);
     ~Startup();
 
     // Runs the splash window's load and unload. Gives false when the program
@@ -28,15 +27,15 @@ public:
     bool run();
 
     ui::MainWindow* mainWindow() const { return main_.get(); }
-    SplashWindow* splash() const { return splash_.get(); }
+    ui::SplashWindow* splash() const { return splash_.get(); }
 
 private:
     void unloadSplash();
 
-    const Services& services_;
-    AppState& state_;
+    const platform::Services& services_;
+    platform::AppState& state_;
     lang::Translator& translator_;
-    std::unique_ptr<SplashWindow> splash_;
+    std::unique_ptr<ui::SplashWindow> splash_;
     std::unique_ptr<ui::MainWindow> main_;
 };
 

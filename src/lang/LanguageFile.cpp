@@ -1,6 +1,6 @@
 #include "lang/LanguageFile.h"
 
-#include "app/AnsiText.h"
+#include "platform/AnsiText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +38,7 @@ LanguageFileLines readLanguageFile(const QString& path)
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    return {std::nullopt, splitTextLines(app::fromWindows1250(bytes))};
+    return {std::nullopt, splitTextLines(platform::fromWindows1250(bytes))};
 }
 
 } // namespace lang

@@ -1,7 +1,7 @@
 #include "lang/LoadText.h"
 
-#include "app/MessageBoxes.h"
-#include "app/Services.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Services.h"
 #include "lang/LanguageFile.h"
 
 #include <QStringList>
@@ -9,21 +9,21 @@
 namespace lang {
 namespace {
 
-void showMissingFileMessage(app::MessageBoxes& messages, const QString& currentLanguage)
+void showMissingFileMessage(platform::MessageBoxes& messages, const QString& currentLanguage)
 {
     if (currentLanguage == QLatin1String("Czech")) {
         messages.show(QStringLiteral("Soubor nejze najít.\r\n"
                                      "Pro správnou funkci programu je potřeba aspoň jeden soubor "
                                      "s jazykovou mutací!\r\n"
                                      "Prosím doinstalujte si soubor [ Czech.abc ]"),
-                      QStringLiteral("Chyba při načítání dat"), app::MessageIcon::Error,
-                      app::MessageButtons::Ok);
+                      QStringLiteral("Chyba při načítání dat"), platform::MessageIcon::Error,
+                      platform::MessageButtons::Ok);
     } else {
         messages.show(QStringLiteral("File Not Search.\r\n"
                                      "Must Have at least one Language File!\r\n"
                                      "Install Language File [ English.abc ]"),
-                      QStringLiteral("Errore While Loading"), app::MessageIcon::Error,
-                      app::MessageButtons::Ok);
+                      QStringLiteral("Errore While Loading"), platform::MessageIcon::Error,
+                      platform::MessageButtons::Ok);
     }
 }
 
@@ -51,10 +51,10 @@ QString findText(const QStringList& lines, TextId id)
     return result;
 }
 
-QString loadText(app::MessageBoxes& messages, const QString& appFolder,
+QString loadText(platform::MessageBoxes& messages, const QString& appFolder,
                  const QString& currentLanguage, TextId id, const QString& relativePath)
 {
-    const LanguageFileLines file = readLanguageFile(app::appPath(appFolder, relativePath));
+    const LanguageFileLines file = readLanguageFile(platform::appPath(appFolder, relativePath));
     if (file.failure) {
         if (*file.failure == OpenFailure::NotFound)
             showMissingFileMessage(messages, currentLanguage);

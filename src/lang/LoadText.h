@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace app {
+namespace platform {
 class MessageBoxes;
 }
 
@@ -17,7 +17,7 @@ namespace lang {
 // read on every call. relativePath is taken from appFolder ("lang/English.abc").
 // When the file is not there, shows the fixed missing-file message (in Czech
 // only when currentLanguage is exactly "Czech") and gives the empty text.
-QString loadText(app::MessageBoxes& messages, const QString& appFolder,
+QString loadText(platform::MessageBoxes& messages, const QString& appFolder,
                  const QString& currentLanguage, TextId id, const QString& relativePath);
 
 // The scan itself, over lines already read.

@@ -9,7 +9,7 @@
 
 namespace lang {
 
-Translator::Translator(const app::Services& services, app::AppState& state)
+Translator::Translator(const platform::Services& services, platform::AppState& state)
     : services_(services), state_(state)
 {
 }
@@ -62,9 +62,9 @@ QString Translator::missingLanguageMessage() const
 bool Translator::checkAndTranslate(QWidget* window) const
 {
     if (!languageFilePresent()) {
-        services_.messages->show(missingLanguageMessage(), QString(), app::MessageIcon::Warning,
-                                 app::MessageButtons::Ok);
-        services_.end->end(app::kExitMissingFile);
+        services_.messages->show(missingLanguageMessage(), QString(), platform::MessageIcon::Warning,
+                                 platform::MessageButtons::Ok);
+        services_.end->end(platform::kExitMissingFile);
         return false;
     }
     translateWindow(window, relativePath());

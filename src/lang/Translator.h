@@ -3,8 +3,8 @@
 // call "Lang"): the lookup of one text, the translation of a whole window and
 // the language check that every window runs when it loads.
 
-#include "app/AppState.h"
-#include "app/Services.h"
+#include "platform/AppState.h"
+#include "platform/Services.h"
 #include "lang/TextId.h"
 
 #include <QString>
@@ -17,7 +17,7 @@ namespace lang {
 
 class Translator {
 public:
-    Translator(const app::Services& services, app::AppState& state);
+    Translator(const platform::Services& services, platform::AppState& state);
 
     // The current language file relative to the application folder.
     QString relativePath() const;
@@ -47,14 +47,14 @@ public:
     // The message shown when the current language file is missing.
     QString missingLanguageMessage() const;
 
-    const app::Services& services() const { return services_; }
-    app::AppState& state() const { return state_; }
+    const platform::Services& services() const { return services_; }
+    platform::AppState& state() const { return state_; }
 
 private:
     bool languageFilePresent() const;
 
-    const app::Services& services_;
-    app::AppState& state_;
+    const platform::Services& services_;
+    platform::AppState& state_;
     std::function<MissingLanguageTexts()> missingTexts_;
 };
 

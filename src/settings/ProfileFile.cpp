@@ -1,6 +1,6 @@
 #include "settings/ProfileFile.h"
 
-#include "app/AnsiText.h"
+#include "platform/AnsiText.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -74,7 +74,7 @@ std::optional<KeyLine> keyLine(const QByteArray& body)
     const qsizetype eq = body.indexOf('=');
     if (eq < 0)
         return std::nullopt;
-    const QString line = app::fromWindows1250(body);
+    const QString line = platform::fromWindows1250(body);
     KeyLine k{trimBlanks(line.left(eq)), trimBlanks(line.mid(eq + 1)), eq};
     // A value in matching quotes is given without them.
     if (k.value.size() >= 2 && (k.value.front() == u'"' || k.value.front() == u'\'')
@@ -100,7 +100,7 @@ Found find(const std::vector<Line>& lines, const QString& section, const QString
     Found f;
     bool inside = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const QString text = app::fromWindows1250(lines[i].body);
+        const QString text = platform::fromWindows1250(lines[i].body);
         if (const auto name = sectionName(text)) {
             if (inside)
                 break; // only the first section of that name counts
@@ -161,8 +161,8 @@ bool writeProfileString(const QString& path, const QString& section, const QStri
     if (!lines.empty() && !lines.front().end.isEmpty())
         newline = lines.front().end;
 
-    const QByteArray encodedValue = app::toWindows1250(value);
-    const QByteArray newKeyLine = app::toWindows1250(key) + '=' + encodedValue;
+    const QByteArray encodedValue = platform::toWindows1250(value);
+    const QByteArray newKeyLine = platform::toWindows1250(key) + '=' + encodedValue;
     const Found f = find(lines, section, key);
     if (f.key) {
         Line& line = lines[*f.key];
@@ -174,7 +174,7 @@ bool writeProfileString(const QString& path, const QString& section, const QStri
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(f.sectionLastEntry + 1),
                          Line{newKeyLine, newline});
         } else {
-            lines.push_back(Line{'[' + app::toWindows1250(section) + ']', newline});
+            lines.push_back(Line{'[' + platform::toWindows1250(section) + ']', newline});
             lines.push_back(Line{newKeyLine, newline});
         }
     }

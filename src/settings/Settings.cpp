@@ -1,13 +1,13 @@
 #include "settings/Settings.h"
 
-#include "app/Services.h"
+#include "platform/Services.h"
 #include "settings/ProfileFile.h"
 
 namespace settings {
 
 QString settingsPath(const QString& appFolder)
 {
-    return app::appPath(appFolder, kSettingsFileName);
+    return platform::appPath(appFolder, kSettingsFileName);
 }
 
 QString readLanguage(const QString& appFolder)

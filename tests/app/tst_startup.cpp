@@ -2,9 +2,9 @@
 // missing language file, and the settings written when the main window closes.
 
 #include "FakeServices.h"
-#include "app/AnsiText.h"
+#include "platform/AnsiText.h"
 #include "app/SplashHold.h"
-#include "app/SplashWindow.h"
+#include "ui/splash/SplashWindow.h"
 #include "app/Startup.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
@@ -38,7 +38,7 @@ QString lineOf(const QByteArray& file, int id)
 {
     for (const QByteArray& line : file.split('\n')) {
         if (line.startsWith(QByteArray::number(id) + ' '))
-            return app::fromWindows1250(line.mid(5)).remove(u'\r');
+            return platform::fromWindows1250(line.mid(5)).remove(u'\r');
     }
     return {};
 }
@@ -75,7 +75,7 @@ private slots:
                 atHold.mainVisible = main && main->isVisible();
                 atHold.mainTranslated =
                     main && main->menuEntry(lang::ids::mLen)->isChecked();
-                app::SplashWindow* splash = startup.splash();
+                ui::SplashWindow* splash = startup.splash();
                 atHold.splashVisible = splash->isVisible();
                 atHold.splashPlace = splash->frameGeometry().topLeft();
                 atHold.splashCursor = splash->cursor().shape();
@@ -141,7 +141,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QRect, place);
-        app::SplashWindow splash;
+        ui::SplashWindow splash;
         QCOMPARE(splash.size(), QSize(283, 164));
         auto* w = splash.findChild<QWidget*>(name);
         QVERIFY2(w, qPrintable(name));
@@ -156,7 +156,7 @@ private slots:
         app.state.currentLanguage = QStringLiteral("Czech");
         app.writeFile(QStringLiteral("lang/Czech.abc"), "1051   \x8Aplouch\r\n1039 X\r\n");
         lang::Translator translator(app.services, app.state);
-        app::SplashWindow splash;
+        ui::SplashWindow splash;
         QVERIFY(translator.checkAndTranslate(&splash));
         QCOMPARE(splash.windowTitle(), QString::fromUtf8("  Šplouch"));
         QCOMPARE(splash.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Lexara"));
@@ -190,6 +190,9 @@ private slots:
         clock.step = step;
         app::holdFor(clock, app::kSplashHoldSeconds);
         QCOMPARE(clock.reads, reads);
+        // Each wait sleeps for what is left of the hold instead of spinning.
+        QCOMPARE(clock.slept.size(), std::size_t(reads - 1));
+        QCOMPARE(clock.slept.front(), app::kSplashHoldSeconds);
     }
 
     void missingLanguageAtStart()
@@ -210,10 +213,10 @@ private slots:
         QCOMPARE(m.text, QStringLiteral("[\\lang\\Germany.abc]\rAlas file with language isn't "
                                         "installed?\rPleas you this file install!!!"));
         QCOMPARE(m.title, QString());
-        QCOMPARE(m.icon, app::MessageIcon::Warning);
-        QCOMPARE(m.buttons, app::MessageButtons::Ok);
+        QCOMPARE(m.icon, platform::MessageIcon::Warning);
+        QCOMPARE(m.buttons, platform::MessageButtons::Ok);
         QCOMPARE(windowsAtMessage, 0);
-        QCOMPARE(app.end.statuses, std::vector<int>{app::kExitMissingFile});
+        QCOMPARE(app.end.statuses, std::vector<int>{platform::kExitMissingFile});
         QVERIFY(startup.mainWindow() == nullptr);
         QCOMPARE(app.clock.reads, 0);
         QCOMPARE(app.readFile(QStringLiteral("Quorvi.ini")), settings);
@@ -252,7 +255,7 @@ private slots:
         QCOMPARE(app.readFile(QStringLiteral("Quorvi.ini")),
                  QByteArray("; kept\r\n[Application]\r\nDatabase=ItCz\r\nLanguage=Spain\r\n"));
 
-        app::AppState next;
+        platform::AppState next;
         lang::Translator translator(app.services, next);
         app::Startup startup(app.services, next, translator);
         QVERIFY(startup.run());

@@ -9,7 +9,11 @@
 //   - null and the empty text both compare equal to an empty field;
 //   - dates that mdb-export cannot convert (before 1900, and the year 9999)
 //     come out as "1900-01-00 00:00:00"; such a field matches a date of ours
-//     in those years.
+//     in those years;
+//   - a Jet 3 byte that the file's code page leaves undefined is U+FFFD for us
+//     and "?" for mdb-export;
+//   - mdb-export prints a replication ID of an Access 97 file as the hex of
+//     its braced text form, less the hyphen before the last group.
 // Rows are compared in walk order. Where a table holds rows that Access moved
 // to another page, mdb-export lists each moved row where its data now lies
 // and we list it at its original slot (its stable id), so those tables are
@@ -113,12 +117,35 @@ bool closeEnough(double a, double b, double relative)
     return std::fabs(a - b) <= relative * std::max(std::fabs(a), std::fabs(b));
 }
 
+std::string upperHex(const std::string& bytes)
+{
+    static const char* const digits = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : bytes)
+        hex += std::string{digits[c >> 4], digits[c & 15]};
+    return hex;
+}
+
 bool sameCell(const jet::Value& ours, const std::string& theirs)
 {
     if (jet::isNull(ours))
         return theirs.empty();
-    if (auto s = std::get_if<std::string>(&ours))
-        return *s == theirs;
+    if (auto s = std::get_if<std::string>(&ours)) {
+        if (*s == theirs)
+            return true;
+        std::string questioned = *s;
+        for (std::size_t at; (at = questioned.find("\xEF\xBF\xBD")) != std::string::npos;)
+            questioned.replace(at, 3, "?");
+        return questioned == theirs;
+    }
+    if (std::holds_alternative<jet::Guid>(ours)) {
+        std::string text = jet::toText(ours);
+        if (text == theirs)
+            return true;
+        // mdb-export leaves out the hyphen before the last group.
+        text.erase(text.rfind('-'), 1);
+        return upperHex(text) == theirs;
+    }
     if (auto f = std::get_if<float>(&ours))
         return !theirs.empty() && closeEnough(*f, std::strtod(theirs.c_str(), nullptr), 1e-6);
     if (auto d = std::get_if<double>(&ours))

@@ -1,7 +1,7 @@
 // The program's own language files: every identifier, English exactly as
 // designed, separators, access keys, and Czech letters in Windows-1250.
 
-#include "app/AnsiText.h"
+#include "platform/AnsiText.h"
 #include "lang/LanguageFile.h"
 #include "lang/LoadText.h"
 #include "lang/TextTable.h"

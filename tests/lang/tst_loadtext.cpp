@@ -2,7 +2,7 @@
 // page, and the missing-file messages.
 
 #include "FakeServices.h"
-#include "app/Services.h"
+#include "platform/Services.h"
 #include "lang/LoadText.h"
 #include "lang/TextId.h"
 
@@ -93,8 +93,8 @@ private slots:
         QCOMPARE(app.messages.shown.size(), std::size_t(1));
         QCOMPARE(app.messages.shown[0].text, text);
         QCOMPARE(app.messages.shown[0].title, title);
-        QCOMPARE(app.messages.shown[0].icon, app::MessageIcon::Error);
-        QCOMPARE(app.messages.shown[0].buttons, app::MessageButtons::Ok);
+        QCOMPARE(app.messages.shown[0].icon, platform::MessageIcon::Error);
+        QCOMPARE(app.messages.shown[0].buttons, platform::MessageButtons::Ok);
     }
 
     void unreadableFileShowsNothing()
@@ -132,7 +132,7 @@ private slots:
     {
         QFETCH(QString, folder);
         QFETCH(QString, path);
-        QCOMPARE(app::appPath(folder, QStringLiteral("lang/English.abc")), path);
+        QCOMPARE(platform::appPath(folder, QStringLiteral("lang/English.abc")), path);
     }
 
     void textIds_data()

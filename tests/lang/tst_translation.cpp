@@ -174,8 +174,8 @@ private slots:
                              + QStringLiteral(".abc]\rAlas file with language isn't installed?\r"
                                               "Pleas you this file install!!!"));
         QCOMPARE(m.title, QString());
-        QCOMPARE(m.icon, app::MessageIcon::Warning);
-        QCOMPARE(app.end.statuses, std::vector<int>{app::kExitMissingFile});
+        QCOMPARE(m.icon, platform::MessageIcon::Warning);
+        QCOMPARE(app.end.statuses, std::vector<int>{platform::kExitMissingFile});
         QCOMPARE(w.label->text(), QStringLiteral("design label"));
     }
 
@@ -200,7 +200,7 @@ private slots:
         translator.translateWindow(&w.window, QStringLiteral("lang/English.abc"));
         QCOMPARE(app.messages.shown.size(), std::size_t(8)); // title, 4 controls, menu title, 2 entries
         QCOMPARE(w.label->text(), QString());
-        QCOMPARE(app.messages.shown[0].icon, app::MessageIcon::Error);
+        QCOMPARE(app.messages.shown[0].icon, platform::MessageIcon::Error);
         QVERIFY(!app.end.ended());
     }
 };

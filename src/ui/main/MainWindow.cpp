@@ -8,7 +8,7 @@
 #include "ui/main/FilledRect.h"
 #include "ui/main/MenuShortcutGuard.h"
 #include "ui/main/OptionGroup.h"
-#include "ui/main/Twips.h"
+#include "platform/Twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -26,6 +26,8 @@ namespace {
 
 using namespace lang::ids;
 using lang::TextId;
+using platform::pixels;
+using platform::twipsRect;
 
 const QColor kOrange(255, 192, 128);
 const QColor kGreen(0, 128, 0);
@@ -67,7 +69,7 @@ const std::array<QString, 7>& MainWindow::languageNames()
     return names;
 }
 
-MainWindow::MainWindow(const app::Services& services, app::AppState& state,
+MainWindow::MainWindow(const platform::Services& services, platform::AppState& state,
                        lang::Translator& translator, QWidget* parent)
     : QMainWindow(parent), services_(services), state_(state), translator_(translator)
 {

@@ -9,8 +9,8 @@
 // navigation buttons, the edit command, help, About and the logo's web link.
 // The search boxes, word lists and detail boxes are reachable by accessor.
 
-#include "app/AppState.h"
-#include "app/Services.h"
+#include "platform/AppState.h"
+#include "platform/Services.h"
 #include "lang/TextId.h"
 
 #include <QMainWindow>
@@ -39,7 +39,7 @@ class OptionGroup;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(const app::Services& services, app::AppState& state, lang::Translator& translator,
+    MainWindow(const platform::Services& services, platform::AppState& state, lang::Translator& translator,
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -117,8 +117,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-    const app::Services& services_;
-    app::AppState& state_;
+    const platform::Services& services_;
+    platform::AppState& state_;
     lang::Translator& translator_;
 
 private:

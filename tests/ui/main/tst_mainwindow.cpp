@@ -271,8 +271,8 @@ private slots:
 
         QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
         QCOMPARE(f.app.messages.shown[0].text, QStringLiteral("[\\lang\\Germany.abc]\rT1045\rT1044"));
-        QCOMPARE(f.app.messages.shown[0].icon, app::MessageIcon::Warning);
-        QCOMPARE(f.app.end.statuses, std::vector<int>{app::kExitMissingFile});
+        QCOMPARE(f.app.messages.shown[0].icon, platform::MessageIcon::Warning);
+        QCOMPARE(f.app.end.statuses, std::vector<int>{platform::kExitMissingFile});
         QCOMPARE(f.app.readFile(QStringLiteral("Quorvi.ini")), QByteArray("[Application]\r\nLanguage=English\r\n"));
         QCOMPARE(f.app.state.currentLanguage, QStringLiteral("Germany"));
         QVERIFY(f.window->menuEntry(1020)->isChecked());

@@ -1,0 +1,30 @@
+#include "platform/AnsiText.h"
+
+#include "jet/CodePage.h"
+
+#include <QList>
+
+namespace platform {
+
+QString fromWindows1250(QByteArrayView bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char b : bytes)
+        out.append(QChar(jet::decodeByte(jet::CodePage::Windows1250, static_cast<unsigned char>(b))));
+    return out;
+}
+
+QByteArray toWindows1250(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    const QList<uint> chars = text.toUcs4();
+    for (uint c : chars) {
+        const auto byte = jet::encodeChar(jet::CodePage::Windows1250, static_cast<char32_t>(c));
+        out.append(byte ? static_cast<char>(*byte) : '?');
+    }
+    return out;
+}
+
+} // namespace platform
