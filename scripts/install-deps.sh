@@ -13,6 +13,8 @@ packages=(
   mdbtools
   # word lists that the dictionaries are made from
   dict-freedict-eng-ces stardict-czech
+  # checking the desktop entry and the AppStream metadata; the Debian package
+  desktop-file-utils appstream dpkg-dev
   # running and looking at the program without a desktop
   xvfb xauth imagemagick fonts-dejavu-core
 )

@@ -22,7 +22,7 @@ bool Startup::run()
     splash_ = std::make_unique<ui::SplashWindow>();
 
     // 1. The interface language, before anything else.
-    state_.currentLanguage = settings::readLanguage(services_.appFolder);
+    state_.currentLanguage = settings::readLanguage(services_.dataFolder);
 
     // 2. The language check, and the splash window's translation.
     if (!translator_.checkAndTranslate(splash_.get()))

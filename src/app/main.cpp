@@ -1,6 +1,7 @@
 // Lexara: a dictionary between Czech and six word lists.
 
 #include "platform/AppState.h"
+#include "platform/DataFolder.h"
 #include "platform/DesktopShell.h"
 #include "platform/ProcessEnd.h"
 #include "platform/QtMessageBoxes.h"
@@ -20,8 +21,13 @@ int main(int argc, char* argv[])
     platform::DesktopShell shell;
     platform::ProcessEnd end;
     platform::SteadyHoldClock clock;
-    const platform::Services services{&messages, &shell, &end, &clock,
-                                 QCoreApplication::applicationDirPath()};
+    // Settings and dictionaries stay beside the program when its folder can be
+    // written, else they go to the user's own folder.
+    const QString appFolder = QCoreApplication::applicationDirPath();
+    const QString dataFolder = platform::chooseDataFolder(appFolder, platform::userDataFolder());
+    for (const QString& failure : platform::prepareDataFolder(appFolder, dataFolder).failures)
+        qWarning("lexara: %s", qPrintable(failure));
+    const platform::Services services{&messages, &shell, &end, &clock, appFolder, dataFolder};
     platform::AppState state;
     lang::Translator translator(services, state);
 

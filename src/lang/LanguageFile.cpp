@@ -27,6 +27,13 @@ QStringList splitTextLines(const QString& text)
     return lines;
 }
 
+QString decodeLanguageFile(const QByteArray& bytes)
+{
+    if (bytes.startsWith(kUtf8ByteOrderMark))
+        return QString::fromUtf8(QByteArrayView(bytes).sliced(kUtf8ByteOrderMark.size()));
+    return platform::fromWindows1250(bytes);
+}
+
 LanguageFileLines readLanguageFile(const QString& path)
 {
     QFile file(path);
@@ -38,7 +45,7 @@ LanguageFileLines readLanguageFile(const QString& path)
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    return {std::nullopt, splitTextLines(platform::fromWindows1250(bytes))};
+    return {std::nullopt, splitTextLines(decodeLanguageFile(bytes))};
 }
 
 } // namespace lang

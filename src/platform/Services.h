@@ -19,6 +19,10 @@ struct Services {
     // The application folder: every file of the program is found from it.
     // No trailing separator, except for the root folder itself.
     QString appFolder;
+    // Where Quorvi.ini and data/ (the dictionaries) are: the application
+    // folder, or the user's own folder when that cannot be written (see
+    // DataFolder.h). Same rules of form as appFolder.
+    QString dataFolder = appFolder;
 };
 
 // The full path of a file given relative to the application folder; one

@@ -131,6 +131,29 @@ std::optional<QByteArray> readAll(const QString& path)
     return file.readAll();
 }
 
+// Replaces the key's value in the parsed file, or adds the key (and its
+// section) when absent.
+void setKey(std::vector<Line>& lines, const QString& section, const QString& key, const QString& value,
+            const QByteArray& newline)
+{
+    const QByteArray encodedValue = platform::toWindows1250(value);
+    const QByteArray newKeyLine = platform::toWindows1250(key) + '=' + encodedValue;
+    const Found f = find(lines, section, key);
+    if (f.key) {
+        Line& line = lines[*f.key];
+        line.body = line.body.left(keyLine(line.body)->equalsAt + 1) + encodedValue;
+        return;
+    }
+    if (!lines.empty() && lines.back().end.isEmpty())
+        lines.back().end = newline;
+    if (f.section) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(f.sectionLastEntry + 1), Line{newKeyLine, newline});
+    } else {
+        lines.push_back(Line{'[' + platform::toWindows1250(section) + ']', newline});
+        lines.push_back(Line{newKeyLine, newline});
+    }
+}
+
 } // namespace
 
 QString readProfileString(const QString& path, const QString& section, const QString& key,
@@ -146,8 +169,7 @@ QString readProfileString(const QString& path, const QString& section, const QSt
     return keyLine(lines[*f.key].body)->value.left(kMaxValueLength);
 }
 
-bool writeProfileString(const QString& path, const QString& section, const QString& key,
-                        const QString& value)
+bool writeProfileStrings(const QString& path, const QString& section, const std::vector<ProfileEntry>& entries)
 {
     std::vector<Line> lines;
     if (QFile::exists(path)) {
@@ -161,23 +183,8 @@ bool writeProfileString(const QString& path, const QString& section, const QStri
     if (!lines.empty() && !lines.front().end.isEmpty())
         newline = lines.front().end;
 
-    const QByteArray encodedValue = platform::toWindows1250(value);
-    const QByteArray newKeyLine = platform::toWindows1250(key) + '=' + encodedValue;
-    const Found f = find(lines, section, key);
-    if (f.key) {
-        Line& line = lines[*f.key];
-        line.body = line.body.left(keyLine(line.body)->equalsAt + 1) + encodedValue;
-    } else {
-        if (!lines.empty() && lines.back().end.isEmpty())
-            lines.back().end = newline;
-        if (f.section) {
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(f.sectionLastEntry + 1),
-                         Line{newKeyLine, newline});
-        } else {
-            lines.push_back(Line{'[' + platform::toWindows1250(section) + ']', newline});
-            lines.push_back(Line{newKeyLine, newline});
-        }
-    }
+    for (const ProfileEntry& entry : entries)
+        setKey(lines, section, entry.key, entry.value, newline);
 
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
@@ -187,6 +194,12 @@ bool writeProfileString(const QString& path, const QString& section, const QStri
         out.write(line.end);
     }
     return out.commit();
+}
+
+bool writeProfileString(const QString& path, const QString& section, const QString& key,
+                        const QString& value)
+{
+    return writeProfileStrings(path, section, {ProfileEntry{key, value}});
 }
 
 } // namespace settings

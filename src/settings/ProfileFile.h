@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace settings {
 
 constexpr int kMaxValueLength = 255;
@@ -20,5 +22,15 @@ QString readProfileString(const QString& path, const QString& section, const QSt
 // old file whole. Gives whether the file was written.
 bool writeProfileString(const QString& path, const QString& section, const QString& key,
                         const QString& value);
+
+struct ProfileEntry {
+    QString key;
+    QString value;
+};
+
+// Writes several keys of one section, in their order, as one replacement of
+// the file: a reader, or another copy of the program writing at the same
+// time, sees the file as it was before or with all of them, never a mix.
+bool writeProfileStrings(const QString& path, const QString& section, const std::vector<ProfileEntry>& entries);
 
 } // namespace settings

@@ -5,25 +5,27 @@
 
 namespace settings {
 
-QString settingsPath(const QString& appFolder)
+QString settingsPath(const QString& dataFolder)
 {
-    return platform::appPath(appFolder, kSettingsFileName);
+    return platform::appPath(dataFolder, kSettingsFileName);
 }
 
-QString readLanguage(const QString& appFolder)
+QString readLanguage(const QString& dataFolder)
 {
-    return readProfileString(settingsPath(appFolder), kSection, kLanguageKey, kDefaultLanguage);
+    return readProfileString(settingsPath(dataFolder), kSection, kLanguageKey, kDefaultLanguage);
 }
 
-QString readDatabase(const QString& appFolder)
+QString readDatabase(const QString& dataFolder)
 {
-    return readProfileString(settingsPath(appFolder), kSection, kDatabaseKey, kDefaultDatabase);
+    return readProfileString(settingsPath(dataFolder), kSection, kDatabaseKey, kDefaultDatabase);
 }
 
-void writeSettings(const QString& appFolder, const QString& language, const QString& database)
+void writeSettings(const QString& dataFolder, const QString& language, const QString& database)
 {
-    writeProfileString(settingsPath(appFolder), kSection, kLanguageKey, language);
-    writeProfileString(settingsPath(appFolder), kSection, kDatabaseKey, database);
+    // One replacement of the file for both: of two copies of the program that
+    // close at once, the one that closes last leaves both of its values.
+    writeProfileStrings(settingsPath(dataFolder), kSection,
+                        {{kLanguageKey, language}, {kDatabaseKey, database}});
 }
 
 } // namespace settings

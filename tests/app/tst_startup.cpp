@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -262,6 +263,35 @@ private slots:
         QCOMPARE(next.currentLanguage, QStringLiteral("Spain"));
         QCOMPARE(next.currentDictionary, QStringLiteral("ItCz"));
         QVERIFY(startup.mainWindow()->menuEntry(lang::ids::mLsp)->isChecked());
+    }
+
+    void settingsLiveInTheDataFolder()
+    {
+        // As in an installed copy: the settings are in the user's folder,
+        // the language files stay in the application folder.
+        fakes::TestApp app;
+        QTemporaryDir user;
+        app.services.dataFolder = user.path();
+        const QByteArray appSettings = "[Application]\r\nLanguage=English\r\nDatabase=EnCz\r\n";
+        app.writeFile(QStringLiteral("Quorvi.ini"), appSettings);
+        QFile userSettings(user.filePath(QStringLiteral("Quorvi.ini")));
+        QVERIFY(userSettings.open(QIODevice::WriteOnly));
+        userSettings.write("[Application]\r\nLanguage=Czech\r\nDatabase=DeCz\r\n");
+        userSettings.close();
+        QVERIFY(app.copyLanguageFile(QStringLiteral("Czech")));
+        QVERIFY(app.copyLanguageFile(QStringLiteral("Italy")));
+        {
+            lang::Translator translator(app.services, app.state);
+            app::Startup startup(app.services, app.state, translator);
+            QVERIFY(startup.run());
+            QCOMPARE(app.state.currentLanguage, QStringLiteral("Czech"));
+            QCOMPARE(app.state.currentDictionary, QStringLiteral("DeCz"));
+            startup.mainWindow()->languageCommand(4); // Italy
+            startup.mainWindow()->close();
+        }
+        QVERIFY(userSettings.open(QIODevice::ReadOnly));
+        QCOMPARE(userSettings.readAll(), QByteArray("[Application]\r\nLanguage=Italy\r\nDatabase=DeCz\r\n"));
+        QCOMPARE(app.readFile(QStringLiteral("Quorvi.ini")), appSettings);
     }
 };
 

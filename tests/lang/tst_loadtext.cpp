@@ -1,5 +1,5 @@
 // Looking up one text in a language file: the line cases, line ends, the code
-// page, and the missing-file messages.
+// page or UTF-8 after a byte-order mark, and the missing-file messages.
 
 #include "FakeServices.h"
 #include "platform/Services.h"
@@ -33,7 +33,23 @@ private slots:
         QTest::newRow("long identifier") << QByteArray("01027 About\r\n") << 1027 << " About";
         QTest::newRow("blanks only is malformed") << QByteArray("   \r\n1027 About\r\n") << 1027 << "";
         QTest::newRow("leading blank is malformed") << QByteArray(" 1027 About\r\n1027 B\r\n") << 1027 << "";
-        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF" "1027 About\r\n") << 1027 << "";
+        // A leading UTF-8 byte-order mark makes the file UTF-8; every other
+        // rule of reading stays.
+        QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF" "1027 About\r\n") << 1027 << "About";
+        QTest::newRow("UTF-8 letters") << QByteArray("\xEF\xBB\xBF" "1017 &Tch\xC3\xA8que\r\n1044 \xC2\xA1Instale!\r\n")
+                                       << 1044 << QString::fromUtf8("¡Instale!");
+        QTest::newRow("UTF-8 last line wins") << QByteArray("\xEF\xBB\xBF" "1027 \xC3\x80\r\n1027 \xC3\xB1\n")
+                                              << 1027 << QString::fromUtf8("ñ");
+        QTest::newRow("UTF-8 no text") << QByteArray("\xEF\xBB\xBF" "1027 \r\n") << 1027 << "??????";
+        QTest::newRow("UTF-8 malformed line ends the scan")
+            << QByteArray("\xEF\xBB\xBF" "1027 \xC3\xA8\r\n\xC3\xA8\r\n1028 X\r\n") << 1028 << "";
+        QTest::newRow("UTF-8 without the mark is Windows-1250")
+            << QByteArray("1017 Tch\xC3\xA8que\r\n") << 1017 << QString::fromUtf8("TchĂ¨que");
+        QTest::newRow("byte-order mark after a blank is malformed")
+            << QByteArray(" \xEF\xBB\xBF" "1027 About\r\n") << 1027 << "";
+        QTest::newRow("byte-order mark on a later line is malformed")
+            << QByteArray("1000 a\r\n\xEF\xBB\xBF" "1027 About\r\n") << 1027 << "";
+        QTest::newRow("UTF-16 byte-order mark is malformed") << QByteArray("\xFF\xFE" "1027 About\r\n") << 1027 << "";
         QTest::newRow("word is malformed") << QByteArray("abc def\r\n1027 About\r\n") << 1027 << "";
         QTest::newRow("out of range is malformed") << QByteArray("40000 x\r\n1027 About\r\n") << 1027 << "";
         QTest::newRow("above a malformed line")

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
 using namespace settings;
 
 class SettingsTest : public QObject {
@@ -152,6 +155,58 @@ private slots:
         QDir(app.services.appFolder).mkdir(QStringLiteral("Quorvi.ini"));
         writeSettings(app.services.appFolder, QStringLiteral("Czech"), QStringLiteral("ItCz"));
         QVERIFY(QFileInfo(app.path(QStringLiteral("Quorvi.ini"))).isDir());
+    }
+
+    void twoCopiesClosingAtOnceLeaveOnePair()
+    {
+        // Two copies of the program write their pair at the same moment while
+        // a third reads: every read sees a whole file holding one copy's pair,
+        // never half a file and never one copy's language with the other's
+        // dictionary.
+        fakes::TestApp app;
+        const QString folder = app.services.appFolder;
+        writeSettings(folder, QStringLiteral("English"), QStringLiteral("EnCz"));
+        std::atomic<bool> stop{false};
+        std::atomic<int> mixed{0};
+        const auto pairOf = [](const QString& language) {
+            return language == QLatin1String("Czech") ? QStringLiteral("ItCz")
+                 : language == QLatin1String("Spain") ? QStringLiteral("SpCz")
+                                                      : QStringLiteral("EnCz");
+        };
+        const auto fileOf = [&](const QString& language) {
+            return "[Application]\r\nLanguage=" + language.toLatin1() + "\r\nDatabase=" + pairOf(language).toLatin1()
+                 + "\r\n";
+        };
+        const QList<QByteArray> whole{fileOf(QStringLiteral("English")), fileOf(QStringLiteral("Czech")),
+                                      fileOf(QStringLiteral("Spain"))};
+        QByteArray firstMix;
+        std::thread reader([&] {
+            while (!stop) {
+                QFile file(settingsPath(folder));
+                if (!file.open(QIODevice::ReadOnly)) {
+                    ++mixed; // the file is always there, before and after each write
+                    continue;
+                }
+                const QByteArray bytes = file.readAll();
+                if (!whole.contains(bytes) && mixed++ == 0)
+                    firstMix = bytes;
+            }
+        });
+        const auto writer = [&](const QString& language) {
+            for (int i = 0; i < 300; ++i)
+                writeSettings(folder, language, pairOf(language));
+        };
+        std::thread first(writer, QStringLiteral("Czech"));
+        std::thread second(writer, QStringLiteral("Spain"));
+        first.join();
+        second.join();
+        stop = true;
+        reader.join();
+        QVERIFY2(mixed.load() == 0, firstMix.constData());
+        const QString language = readLanguage(folder);
+        QVERIFY2(language == QLatin1String("Czech") || language == QLatin1String("Spain"), qPrintable(language));
+        QCOMPARE(readDatabase(folder), pairOf(language));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Quorvi.ini")});
     }
 };
 

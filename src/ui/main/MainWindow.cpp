@@ -351,7 +351,7 @@ bool MainWindow::load()
     if (!translateMainWindow())
         return false;
     // 4
-    state_.currentDictionary = settings::readDatabase(services_.appFolder);
+    state_.currentDictionary = settings::readDatabase(services_.dataFolder);
     // 5-6
     return openDictionaryAtStart();
 }
@@ -398,7 +398,7 @@ void MainWindow::obLangClick(int index)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    settings::writeSettings(services_.appFolder, state_.currentLanguage, state_.currentDictionary);
+    settings::writeSettings(services_.dataFolder, state_.currentLanguage, state_.currentDictionary);
     event->accept();
     services_.end->end(0);
 }

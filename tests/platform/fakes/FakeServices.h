@@ -114,6 +114,7 @@ public:
         services.end = &end;
         services.clock = &clock;
         services.appFolder = dir.path();
+        services.dataFolder = dir.path();
         QDir(dir.path()).mkpath(QStringLiteral("lang"));
     }
 
