@@ -155,8 +155,8 @@ void AboutWindow::buildControls()
 
     QFont linkFont = valueFont;
     linkFont.setUnderline(true);
-    // The two links reach to the frame's inner edge: the addresses are
-    // longer than the design's labels.
+    // The two links reach to the frame's inner edge, so that the mail
+    // address fits.
     addLabel(this, "Label6", QStringLiteral("E-mail:"), twipsRect(2880, 4560, 975, 255), highlightText, right);
     label12_ = addLabel<LinkLabel>(this, "Label12", maker::kMailAddress, twipsRect(4080, 4560, 2760, 255),
                                    buttonFace);

@@ -203,9 +203,9 @@ private slots:
         Fixture f;
         QVERIFY(f.window->load());
         QVERIFY(f.showActive());
-        QCOMPARE(f.window->webLink()->text(), QStringLiteral("https://github.com/lexara-dictionary/lexara"));
+        QCOMPARE(f.window->webLink()->text(), QStringLiteral("https://lexara.github.io"));
         QTest::mouseClick(f.window->webLink(), Qt::LeftButton);
-        QCOMPARE(f.app.shell.opened, QStringList{QStringLiteral("https://github.com/lexara-dictionary/lexara/")});
+        QCOMPARE(f.app.shell.opened, QStringList{QStringLiteral("https://lexara.github.io/")});
     }
 
     void otherClicksOpenNothing()

@@ -164,7 +164,7 @@ private slots:
         Fixture f;
         QVERIFY(f.showActive());
         QTest::mouseClick(f.window->image3(), Qt::LeftButton);
-        QCOMPARE(f.app.shell.opened, QStringList{QStringLiteral("https://github.com/lexara-dictionary/lexara/")});
+        QCOMPARE(f.app.shell.opened, QStringList{QStringLiteral("https://lexara.github.io/")});
         QVERIFY(f.app.messages.shown.empty());
     }
 };

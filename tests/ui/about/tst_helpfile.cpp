@@ -1,6 +1,10 @@
 // The help file the build makes: a CHM reader (chmlib's extract_chmLib) opens
-// it, its system file names the table of contents, the index and the first
-// page, and the table of contents lists every page in English and Czech.
+// it, its system file names the table of contents, the index, the first page
+// and the Czech locale (whose code page, Windows-1250, the contents and the
+// index are written in), and the table of contents lists every page in
+// English and Czech.
+
+#include "platform/AnsiText.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,11 +100,14 @@ private slots:
         QCOMPARE(zeroEnded(records.value(1)), QStringLiteral("index.hhk"));
         QCOMPARE(zeroEnded(records.value(2)), QStringLiteral("en/welcome.html"));
         QCOMPARE(zeroEnded(records.value(3)), QStringLiteral("Lexara help"));
+        const QByteArray locale = records.value(4);
+        QVERIFY(locale.size() >= 4);
+        QCOMPARE(int(quint8(locale[0])) | int(quint8(locale[1])) << 8, 0x405); // Czech
     }
 
     void contentsListEveryPageInBothLanguages()
     {
-        const QList<TocEntry> toc = sitemapEntries(QString::fromUtf8(readAll(out_.filePath(QStringLiteral("toc.hhc")))));
+        const QList<TocEntry> toc = sitemapEntries(platform::fromWindows1250(readAll(out_.filePath(QStringLiteral("toc.hhc")))));
         const QList<TocEntry> expected{
             {"English", "en/welcome.html"},
             {"Lexara help", "en/welcome.html"},
@@ -130,7 +137,7 @@ private slots:
 
     void everyListedPageIsInTheFileWithItsTitle()
     {
-        const QList<TocEntry> toc = sitemapEntries(QString::fromUtf8(readAll(out_.filePath(QStringLiteral("toc.hhc")))));
+        const QList<TocEntry> toc = sitemapEntries(platform::fromWindows1250(readAll(out_.filePath(QStringLiteral("toc.hhc")))));
         QVERIFY(!toc.isEmpty());
         static const QRegularExpression title(QStringLiteral("<title>([^<]*)</title>"));
         for (const TocEntry& e : toc) {
@@ -145,7 +152,7 @@ private slots:
 
     void indexPointsIntoTheFile()
     {
-        const QList<TocEntry> index = sitemapEntries(QString::fromUtf8(readAll(out_.filePath(QStringLiteral("index.hhk")))));
+        const QList<TocEntry> index = sitemapEntries(platform::fromWindows1250(readAll(out_.filePath(QStringLiteral("index.hhk")))));
         QVERIFY(index.size() >= 20);
         QVERIFY(index.contains(TocEntry{"lexara-import", "en/import.html"}));
         QVERIFY(index.contains(TocEntry{QStringLiteral("klávesové zkratky"), "cs/shortcuts.html"}));
