@@ -15,6 +15,10 @@ packages=(
   dict-freedict-eng-ces stardict-czech
   # checking the desktop entry and the AppStream metadata; the Debian package
   desktop-file-utils appstream dpkg-dev
+  # the help file: Free Pascal's CHM compiler, a CHM viewer for F1, and the
+  # CHM reader tools that the help file's test opens it with; xdg-open hands
+  # files and links to the desktop's programs
+  fp-utils xchm libchm-bin xdg-utils
   # running and looking at the program without a desktop
   xvfb xauth imagemagick fonts-dejavu-core
 )

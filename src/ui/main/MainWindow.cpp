@@ -4,6 +4,9 @@
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "settings/Settings.h"
+#include "ui/about/AboutWindow.h"
+#include "ui/about/HelpCommand.h"
+#include "ui/about/Links.h"
 #include "ui/main/ClickableImage.h"
 #include "ui/main/FilledRect.h"
 #include "ui/main/MenuShortcutGuard.h"
@@ -410,6 +413,25 @@ void MainWindow::showEvent(QShowEvent* event)
         shownOnce_ = true;
         txtUniversal_->setFocus();
     }
+}
+
+void MainWindow::helpCommand()
+{
+    about::runHelpCommand(services_);
+}
+
+void MainWindow::aboutCommand()
+{
+    // Made for this showing and destroyed when it closes.
+    AboutWindow window(services_, translator_, this);
+    if (!window.load())
+        return;
+    window.exec();
+}
+
+void MainWindow::image3Click()
+{
+    about::openWebLink(*services_.shell);
 }
 
 } // namespace ui

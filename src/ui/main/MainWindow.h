@@ -6,7 +6,8 @@
 // The parts that need the dictionary arrive later; for them the window offers
 // protected virtual hooks, already wired to the menus and buttons, that do
 // nothing yet: the opening at start, the six dictionary switch procedures, the
-// navigation buttons, the edit command, help, About and the logo's web link.
+// navigation buttons and the edit command. Help, About and the logo's web link
+// are this window's own; tests may replace them too.
 // The search boxes, word lists and detail boxes are reachable by accessor.
 
 #include "platform/AppState.h"
@@ -106,9 +107,12 @@ protected:
     virtual void cmdLastClick() {}
     // The edit command (cmdEdit, Edit Database, F2).
     virtual void editCommand() {}
-    virtual void helpCommand() {}
-    virtual void aboutCommand() {}
-    virtual void image3Click() {}
+    // Help (F1): opens the help file or says that it is missing.
+    virtual void helpCommand();
+    // About: shows the About window modally.
+    virtual void aboutCommand();
+    // The logo opens the maker's web address.
+    virtual void image3Click();
 
     // The Click of obLang: calls the switch procedure of that row.
     void obLangClick(int index);
