@@ -525,8 +525,8 @@ bool MainWindow::openDictionaryAtStart()
     if (row < 0)
         return true;
     menuEntry(kDictionaryEntries[static_cast<std::size_t>(row)])->setChecked(true);
-    obLang_->select(row);
-    return !services_.end->ended();
+    obLang_->select(row); // a switch never ends the program
+    return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
