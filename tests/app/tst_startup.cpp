@@ -1,6 +1,7 @@
 // The start of the program: the order of its steps, the hold, the end at a
 // missing language file, and the settings written when the main window closes.
 
+#include "DictionaryFixture.h"
 #include "FakeServices.h"
 #include "platform/AnsiText.h"
 #include "app/SplashHold.h"
@@ -21,6 +22,14 @@
 namespace {
 
 // What the start looked like when the hold began.
+// The dictionary file the start opens, with one entry.
+void addDictionary(const fakes::TestApp& app, const QString& code)
+{
+    QDir(app.dir.path()).mkpath(QStringLiteral("data"));
+    fixture::makeDictionary(app.path(QStringLiteral("data/") + code + QStringLiteral(".mdb")).toStdString(),
+                            {{"house", "dům", {}}});
+}
+
 struct AtHold {
     bool seen = false;
     bool mainExists = false;
@@ -62,6 +71,7 @@ private slots:
     {
         fakes::TestApp app;
         QVERIFY(app.copyLanguageFile(QStringLiteral("English")));
+        addDictionary(app, QStringLiteral("EnCz"));
         lang::Translator translator(app.services, app.state);
         app::Startup startup(app.services, app.state, translator);
 
@@ -228,6 +238,7 @@ private slots:
         fakes::TestApp app;
         app.writeFile(QStringLiteral("Quorvi.ini"), "[Application]\r\nLanguage=Czech\r\n");
         QVERIFY(app.copyLanguageFile(QStringLiteral("Czech")));
+        addDictionary(app, QStringLiteral("EnCz"));
         const QByteArray czech = app.readFile(QStringLiteral("lang/Czech.abc"));
         lang::Translator translator(app.services, app.state);
         app::Startup startup(app.services, app.state, translator);
@@ -245,6 +256,7 @@ private slots:
         app.writeFile(QStringLiteral("Quorvi.ini"), "; kept\r\n[Application]\r\nDatabase=ItCz\r\n");
         QVERIFY(app.copyLanguageFile(QStringLiteral("English")));
         QVERIFY(app.copyLanguageFile(QStringLiteral("Spain")));
+        addDictionary(app, QStringLiteral("ItCz"));
         {
             lang::Translator translator(app.services, app.state);
             app::Startup startup(app.services, app.state, translator);

@@ -4,6 +4,10 @@
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "settings/Settings.h"
+#include "dictionary/BoundTextBox.h"
+#include "dictionary/Catalogue.h"
+#include "dictionary/RecordCursor.h"
+#include "dictionary/WordListModel.h"
 #include "ui/about/AboutWindow.h"
 #include "ui/about/HelpCommand.h"
 #include "ui/about/Links.h"
@@ -12,9 +16,12 @@
 #include "ui/main/MenuShortcutGuard.h"
 #include "ui/main/OptionGroup.h"
 #include "platform/Twips.h"
+#include "ui/main/RecordNavigation.h"
+#include "ui/main/WordSearch.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +102,7 @@ MainWindow::MainWindow(const platform::Services& services, platform::AppState& s
     setCentralWidget(client);
 
     buildControls(client);
+    buildDictionaryParts();
     buildMenus();
     setTabOrder();
     new MenuShortcutGuard(this);
@@ -109,6 +117,8 @@ MainWindow::MainWindow(const platform::Services& services, platform::AppState& s
 
 MainWindow::~MainWindow()
 {
+    delete wordSearch_;
+    wordSearch_ = nullptr;
     translator_.setMissingLanguageTexts({});
 }
 
@@ -197,6 +207,7 @@ void MainWindow::buildControls(QWidget* client)
         list->setObjectName(QString::fromLatin1(name));
         list->setGeometry(place);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        list->setUniformItemSizes(true); // lays out a million lines as fast as ten
         return list;
     };
     dblUniversal_ = wordList("dblUniversal", twipsRect(2280, 2520, 3255, 1815));
@@ -397,6 +408,128 @@ void MainWindow::obLangClick(int index)
     case 5: loadUnCz(); break;
     default: break;
     }
+}
+
+void MainWindow::buildDictionaryParts()
+{
+    using dictionary::Field;
+    data1_ = new dictionary::RecordCursor(this);
+    data1_->setObjectName(QStringLiteral("Data1"));
+    data1_->setOwnMessage([this](const QString& text) {
+        services_.messages->show(text, QString(), platform::MessageIcon::Error, platform::MessageButtons::Ok);
+    });
+    new dictionary::BoundTextBox(txtUni_, *data1_, Field::Universal);
+    new dictionary::BoundTextBox(txtCz_, *data1_, Field::Czech);
+    new dictionary::BoundTextBox(txtNote_, *data1_, Field::Note);
+    universalModel_ = new dictionary::WordListModel(*data1_, Field::Universal, this);
+    czechModel_ = new dictionary::WordListModel(*data1_, Field::Czech, this);
+    dblUniversal_->setModel(universalModel_);
+    dblCzech_->setModel(czechModel_);
+    wordSearch_ = new WordSearch(*data1_, txtUniversal_, txtCzech_, dblUniversal_, dblCzech_, this);
+    navigation_ = std::make_unique<RecordNavigation>(*data1_, cmdPrevious_, cmdNext_);
+}
+
+void MainWindow::cmdFirstClick() { navigation_->first(); }
+void MainWindow::cmdPreviousClick() { navigation_->previous(); }
+void MainWindow::cmdNextClick() { navigation_->next(); }
+void MainWindow::cmdLastClick() { navigation_->last(); }
+
+bool MainWindow::dictionaryFilePresent(const QString& path) const
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() && !info.isHidden();
+}
+
+void MainWindow::showMissingDictionary()
+{
+    const QString text = QLatin1Char('[') + dictionary::dictionaryFileLabel(state_.currentDictionary) +
+                         QLatin1Char(']') + QChar(13) + lblErr1_->text() + QChar(13) + lblErr2_->text();
+    services_.messages->show(text, QString(), platform::MessageIcon::Warning, platform::MessageButtons::Ok);
+}
+
+void MainWindow::showUnopenableDictionary(const QString& description)
+{
+    const QString text = QLatin1Char('[') + dictionary::dictionaryFileLabel(state_.currentDictionary) +
+                         QLatin1Char(']') + QChar(13) + description;
+    services_.messages->show(text, QString(), platform::MessageIcon::Error, platform::MessageButtons::Ok);
+}
+
+bool MainWindow::openIn(dictionary::RecordCursor& cursor, const QString& path)
+{
+    const QString before = cursor.databaseName();
+    const dictionary::Language languageBefore = cursor.foreignLanguage();
+    cursor.setDatabaseName(path);
+    cursor.setForeignLanguage(dictionary::foreignLanguageOf(state_.currentDictionary));
+    if (const auto failure = cursor.refresh()) {
+        // The cursor stays on the file it had.
+        cursor.setDatabaseName(before);
+        cursor.setForeignLanguage(languageBefore);
+        showUnopenableDictionary(QString::fromStdString(failure->description));
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::openDictionary()
+{
+    const QString path = dictionary::dictionaryPath(services_.dataFolder, state_.currentDictionary);
+    if (!dictionaryFilePresent(path)) {
+        showMissingDictionary();
+        return;
+    }
+    if (!openIn(*data1_, path))
+        return;
+    if (editorCursor_) {
+        if (dictionary::RecordCursor* editor = editorCursor_()) {
+            editor->setDatabaseName(path);
+            editor->setForeignLanguage(dictionary::foreignLanguageOf(state_.currentDictionary));
+            editor->refresh(); // the same file has just opened here
+        }
+    }
+}
+
+void MainWindow::switchDictionary(int row)
+{
+    notDatabase();
+    menuEntry(kDictionaryEntries[static_cast<std::size_t>(row)])->setChecked(true);
+    obLang_->select(row); // runs this switch again, nested, when the selection changes
+    state_.currentDictionary = QLatin1String(dictionary::kCatalogue[static_cast<std::size_t>(row)].code);
+    lblUniL1_->setText(obLang_->button(row)->text() + QLatin1Char(':'));
+    lblUniL2_->setText(lblUniL1_->text());
+    openDictionary();
+}
+
+bool MainWindow::openDictionaryAtStart()
+{
+    // 5: the file test, then both cursors.
+    const QString path = dictionary::dictionaryPath(services_.dataFolder, state_.currentDictionary);
+    if (!dictionaryFilePresent(path)) {
+        showMissingDictionary();
+        services_.end->end(platform::kExitMissingFile);
+        return false;
+    }
+    data1_->setDatabaseName(path);
+    data1_->setForeignLanguage(dictionary::foreignLanguageOf(state_.currentDictionary));
+    if (const auto failure = data1_->refresh()) {
+        showUnopenableDictionary(QString::fromStdString(failure->description));
+        services_.end->end(platform::kExitMissingFile);
+        return false;
+    }
+    if (editorCursor_) {
+        if (dictionary::RecordCursor* editor = editorCursor_()) {
+            editor->setDatabaseName(path);
+            editor->setForeignLanguage(data1_->foreignLanguage());
+            editor->refresh();
+        }
+    }
+    // 6: select it by its code.
+    notDatabase();
+    const int row = dictionary::catalogueRowOf(state_.currentDictionary);
+    if (row < 0)
+        return true;
+    menuEntry(kDictionaryEntries[static_cast<std::size_t>(row)])->setChecked(true);
+    obLang_->select(row); // a switch never ends the program
+    return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

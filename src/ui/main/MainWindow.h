@@ -17,7 +17,9 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <map>
+#include <memory>
 
 class QAbstractButton;
 class QAction;
@@ -32,10 +34,17 @@ namespace lang {
 class Translator;
 }
 
+namespace dictionary {
+class RecordCursor;
+class WordListModel;
+} // namespace dictionary
+
 namespace ui {
 
 class ClickableImage;
 class OptionGroup;
+class RecordNavigation;
+class WordSearch;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -84,27 +93,40 @@ public:
     QPushButton* cmdEdit() const { return cmdEdit_; }
     ClickableImage* image3() const { return image3_; }
     OptionGroup& obLang() const { return *obLang_; }
+    dictionary::RecordCursor& data1() const { return *data1_; }
+    WordSearch& wordSearch() const { return *wordSearch_; }
     // A menu entry by its index (its text identifier, 1000 to 1027).
     QAction* menuEntry(lang::TextId index) const;
 
+    // The editor window's record cursor, made with its window (hidden) when
+    // there is none; OpenDictionary opens the dictionary in it too. Until
+    // the editor exists the hook is empty and only this window's cursor opens.
+    using EditorCursorHook = std::function<dictionary::RecordCursor*()>;
+    void setEditorCursorHook(EditorCursorHook hook) { editorCursor_ = std::move(hook); }
+
+    // OpenDictionary: opens the file of the current dictionary in both
+    // windows' cursors, or tells that it is missing or cannot be opened (then
+    // both cursors stay on the file they had).
+    void openDictionary();
+
 public slots:
     // The dictionary switch procedures, by catalogue row.
-    virtual void loadEnCz() {}
-    virtual void loadFrCz() {}
-    virtual void loadGeCz() {}
-    virtual void loadItCz() {}
-    virtual void loadSpCz() {}
-    virtual void loadUnCz() {}
+    virtual void loadEnCz() { switchDictionary(0); }
+    virtual void loadFrCz() { switchDictionary(1); }
+    virtual void loadGeCz() { switchDictionary(2); }
+    virtual void loadItCz() { switchDictionary(3); }
+    virtual void loadSpCz() { switchDictionary(4); }
+    virtual void loadUnCz() { switchDictionary(5); }
 
 protected:
     // Opens the dictionary at start and selects it (load steps 5 and 6). Gives
     // false when the program has ended.
-    virtual bool openDictionaryAtStart() { return true; }
+    virtual bool openDictionaryAtStart();
     // The navigation buttons' Click; the Database menu calls them too.
-    virtual void cmdFirstClick() {}
-    virtual void cmdPreviousClick() {}
-    virtual void cmdNextClick() {}
-    virtual void cmdLastClick() {}
+    virtual void cmdFirstClick();
+    virtual void cmdPreviousClick();
+    virtual void cmdNextClick();
+    virtual void cmdLastClick();
     // The edit command (cmdEdit, Edit Database, F2).
     virtual void editCommand() {}
     // Help (F1): opens the help file or says that it is missing.
@@ -126,6 +148,13 @@ protected:
     lang::Translator& translator_;
 
 private:
+    void switchDictionary(int row);
+    // Opens the file in a cursor; false (after the message) when it cannot.
+    bool openIn(dictionary::RecordCursor& cursor, const QString& path);
+    bool dictionaryFilePresent(const QString& path) const;
+    void showMissingDictionary();
+    void showUnopenableDictionary(const QString& description);
+    void buildDictionaryParts();
     void buildControls(QWidget* client);
     void buildMenus();
     QMenu* addMenu(const char* name, lang::TextId id);
@@ -153,6 +182,12 @@ private:
     ClickableImage* image3_ = nullptr;
     OptionGroup* obLang_ = nullptr;
     std::map<lang::TextId, QAction*> menuEntries_;
+    dictionary::RecordCursor* data1_ = nullptr;
+    dictionary::WordListModel* universalModel_ = nullptr;
+    dictionary::WordListModel* czechModel_ = nullptr;
+    WordSearch* wordSearch_ = nullptr;
+    std::unique_ptr<RecordNavigation> navigation_;
+    EditorCursorHook editorCursor_;
     bool shownOnce_ = false;
 };
 

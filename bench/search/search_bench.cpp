@@ -1,0 +1,216 @@
+// search-bench [ROWS [ENCZ]]: prints
+//  - the opening of EnCz (ENCZ, default build/data/EnCz.mdb) in the main
+//    window's cursor, from DatabaseName and Refresh to both lists filled and
+//    painted, and the memory it took (resident size before and after, and
+//    the index's own bytes) against the file's size;
+//  - key strokes in the foreign search box of the main window, on the
+//    offscreen platform, against a dictionary of ROWS (default 1 000 000)
+//    made-up entries written by our engine from a fixed seed: from the key
+//    event to both lists holding their new rows, painted, and the detail
+//    boxes their texts; 50th and 99th percentiles by prefix length 1 to 6.
+// The made-up dictionary is kept in the system's temporary folder and made
+// again only when missing. Run: QT_QPA_PLATFORM=offscreen build/search-bench
+
+#include "WordGenerator.h"
+
+#include "dictionary/RecordCursor.h"
+#include "dictionary/WordTableStore.h"
+#include "jet/DatabaseCreator.h"
+#include "jet/WritableDatabase.h"
+#include "lang/Translator.h"
+#include "platform/AppState.h"
+#include "platform/DesktopShell.h"
+#include "platform/ProcessEnd.h"
+#include "platform/QtMessageBoxes.h"
+#include "platform/Services.h"
+#include "platform/SteadyHoldClock.h"
+#include "ui/main/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+long residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+void makeDictionary(const std::string& path, long rows)
+{
+    using namespace jet::writer;
+    const std::string partial = path + ".part";
+    std::remove(partial.c_str());
+    createDatabase(partial, dictionaryTable());
+    auto db = WritableDatabase::open(partial);
+    bench::WordGenerator gen(20261213);
+    const long chunk = 100000;
+    for (long done = 0; done < rows; done += chunk) {
+        auto batch = db->beginBatch();
+        for (long i = done; i < std::min(rows, done + chunk); ++i)
+            batch.insert("Slovicka", {{"Universal", gen.foreignWord()}, {"Czech", gen.czechWord()}, {"Note", gen.note()}});
+        batch.commit();
+    }
+    db.reset();
+    std::rename(partial.c_str(), path.c_str());
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+// Both lists painted now, as the screen would show them.
+void paintLists(ui::MainWindow& w)
+{
+    w.dblUniversal()->viewport()->repaint();
+    w.dblCzech()->viewport()->repaint();
+    w.txtUni()->viewport()->repaint();
+    w.txtCz()->viewport()->repaint();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
+    const QString encz = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(LEXARA_SOURCE_DIR "/build/data/EnCz.mdb");
+
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("lang"));
+    QFile::copy(QStringLiteral(LEXARA_SOURCE_DIR "/resources/lang/English.abc"),
+                folder.path() + QStringLiteral("/lang/English.abc"));
+    platform::QtMessageBoxes messages;
+    platform::DesktopShell shell;
+    platform::ProcessEnd end;
+    platform::SteadyHoldClock clock;
+    const platform::Services services{&messages, &shell, &end, &clock, folder.path()};
+    platform::AppState state;
+    state.currentLanguage = QStringLiteral("English");
+    lang::Translator translator(services, state);
+    ui::MainWindow window(services, state, translator);
+    window.show();
+    QApplication::processEvents();
+    dictionary::RecordCursor& data1 = window.data1();
+
+    // EnCz: open time and memory.
+    if (QFileInfo(encz).isFile()) {
+        const double fileMb = static_cast<double>(QFileInfo(encz).size()) / 1048576.0;
+        const long before = residentKb();
+        QElapsedTimer t;
+        t.start();
+        data1.setDatabaseName(encz);
+        data1.setForeignLanguage(dictionary::Language::English);
+        if (auto failure = data1.refresh()) {
+            std::fprintf(stderr, "search-bench: %s\n", failure->description.c_str());
+            return 1;
+        }
+        paintLists(window);
+        const double openMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        const long after = residentKb();
+        const std::size_t indexBytes = dictionary::WordTableStore::shared()
+                                           .current(encz.toStdString(), dictionary::Language::English)
+                                           ->index.memoryBytes();
+        std::printf("EnCz: %d rows, file %.1f MB\n", data1.rowCount(), fileMb);
+        std::printf("  open (DatabaseName + Refresh to both lists painted): %.1f ms   (target < 300 ms)\n", openMs);
+        std::printf("  resident memory grew by %.1f MB = %.2f x the file; index %.1f MB = %.2f x   (target < 3 x)\n",
+                    (after - before) / 1024.0, (after - before) / 1024.0 / fileMb, indexBytes / 1048576.0,
+                    indexBytes / 1048576.0 / fileMb);
+        std::printf("  whole process resident: %.1f MB\n", after / 1024.0);
+    } else {
+        std::printf("EnCz: %s not found (run scripts/make-dictionaries.sh); skipped\n", qPrintable(encz));
+    }
+
+    // The made-up dictionary.
+    const std::string path = QDir::tempPath().toStdString() + "/lexara-search-bench-" + std::to_string(rows) + ".mdb";
+    if (!QFileInfo::exists(QString::fromStdString(path))) {
+        QElapsedTimer t;
+        t.start();
+        makeDictionary(path, rows);
+        std::printf("made %s with %ld entries in %.1f s\n", path.c_str(), rows, t.nsecsElapsed() / 1e9);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100)); // past the file stamp's racy window
+    }
+    {
+        QElapsedTimer t;
+        t.start();
+        data1.setDatabaseName(QString::fromStdString(path));
+        if (auto failure = data1.refresh()) {
+            std::fprintf(stderr, "search-bench: %s\n", failure->description.c_str());
+            return 1;
+        }
+        paintLists(window);
+        std::printf("%ld entries: open %.0f ms, file %.1f MB\n", rows, t.nsecsElapsed() / 1e6,
+                    QFileInfo(QString::fromStdString(path)).size() / 1048576.0);
+    }
+
+    // Words to type: prefixes of made-up words from another seed.
+    bench::WordGenerator gen(7);
+    std::vector<double> byLength[7];
+    std::vector<double> backspace;
+    QLineEdit* box = window.txtUniversal();
+    box->setFocus();
+    const int words = 300;
+    for (int w = 0; w < words; ++w) {
+        const QString word = QString::fromStdString(gen.foreignWord()).left(6);
+        for (int i = 0; i < word.size(); ++i) {
+            QElapsedTimer t;
+            t.start();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, word.mid(i, 1));
+            QApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, word.mid(i, 1));
+            QApplication::sendEvent(box, &release);
+            paintLists(window);
+            byLength[i + 1].push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        }
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        paintLists(window);
+        backspace.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        if (box->text() != QString() || window.txtUni()->toPlainText().isEmpty()) {
+            std::fprintf(stderr, "search-bench: the window did not follow the keys\n");
+            return 1;
+        }
+    }
+    std::vector<double> all;
+    std::printf("key stroke to both lists and detail boxes updated and painted (ms), %d words:\n", words);
+    for (int len = 1; len <= 6; ++len) {
+        all.insert(all.end(), byLength[len].begin(), byLength[len].end());
+        std::printf("  prefix %d letters: p50 %6.2f  p99 %6.2f  max %6.2f  (%zu keys)\n", len, percentile(byLength[len], 0.5),
+                    percentile(byLength[len], 0.99), percentile(byLength[len], 1.0), byLength[len].size());
+    }
+    std::printf("  all prefixes:     p50 %6.2f  p99 %6.2f   (target p99 <= 16 ms)\n", percentile(all, 0.5),
+                percentile(all, 0.99));
+    std::printf("  Backspace (every entry again): p50 %6.2f  p99 %6.2f\n", percentile(backspace, 0.5),
+                percentile(backspace, 0.99));
+    return 0;
+}

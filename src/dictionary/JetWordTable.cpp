@@ -1,0 +1,161 @@
+#include "dictionary/JetWordTable.h"
+
+#include "jet/Database.h"
+#include "jet/Error.h"
+#include "jet/ReadPass.h"
+#include "jet/WritableDatabase.h"
+#include "jet/WriteError.h"
+
+#include <array>
+#include <cerrno>
+#include <strings.h>
+
+namespace dictionary::jetfile {
+namespace {
+
+[[noreturn]] void fail(CursorError::Number number, std::string description)
+{
+    throw CursorError{number, std::move(description)};
+}
+
+void requireFile(const std::string& path)
+{
+    if (!FileStamp::of(path))
+        fail(CursorError::FileNotFound, "Could not find file '" + path + "'.");
+}
+
+jet::RowId rowId(Bookmark b) { return jet::RowId{b.page, b.row}; }
+
+std::vector<jet::writer::ColumnValue> columnValues(const std::vector<FieldValue>& values)
+{
+    std::vector<jet::writer::ColumnValue> out;
+    for (const FieldValue& v : values)
+        out.push_back({std::string(fieldName(v.field)), v.value});
+    return out;
+}
+
+// Runs a write, turning the engine's failures into ours.
+template <typename F>
+auto writing(const std::string& path, F&& f)
+{
+    requireFile(path);
+    try {
+        auto db = jet::writer::WritableDatabase::open(path);
+        if (db->readOnly())
+            fail(CursorError::ReadOnly, path + ": the file or its folder cannot be written.");
+        return f(*db);
+    } catch (const jet::writer::WriteError& e) {
+        fail(CursorError::WriteRefused, e.what());
+    } catch (const jet::Error& e) {
+        fail(CursorError::NotADatabase, e.what());
+    }
+}
+
+} // namespace
+
+TableRead readWordTable(const std::string& path, Language foreignLanguage)
+{
+    requireFile(path);
+    try {
+        jet::writer::ReadPass pass(path); // no writer commits while it lives
+        auto stamp = FileStamp::of(path);
+        if (!stamp)
+            fail(CursorError::FileNotFound, "Could not find file '" + path + "'.");
+        // A database opened anew: nothing read before this pass is used.
+        jet::Database db = jet::Database::open(path);
+        const auto entry = db.findTable(kTable);
+        if (!entry)
+            fail(CursorError::NoSuchTable, path + ": the file has no table " + kTable + ".");
+        const jet::TableDef def = db.tableDef(kTable);
+
+        constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
+        std::array<std::size_t, kFieldCount> columns{kMissing, kMissing, kMissing};
+        for (std::size_t c = 0; c < def.columns.size(); ++c) {
+            for (int f = 0; f < kFieldCount; ++f) {
+                if (strcasecmp(def.columns[c].name.c_str(), std::string(fieldName(Field(f))).c_str()) == 0)
+                    columns[f] = c;
+            }
+        }
+        for (int f = 0; f < kFieldCount; ++f) {
+            if (columns[f] == kMissing)
+                fail(CursorError::NoSuchTable,
+                     path + ": the table " + kTable + " has no column " + std::string(fieldName(Field(f))) + ".");
+        }
+
+        WordIndex::Builder builder;
+        builder.reserve(def.rowCount);
+        std::string texts[kFieldCount];
+        jet::RowScanner scanner = db.scan(def);
+        db.named([&] {
+            while (scanner.next()) {
+                std::optional<std::string_view> fields[kFieldCount];
+                for (int f = 0; f < kFieldCount; ++f) {
+                    const jet::Value& v = scanner.value(columns[f]);
+                    if (jet::isNull(v))
+                        continue;
+                    if (const auto* s = std::get_if<std::string>(&v)) {
+                        fields[f] = *s;
+                    } else {
+                        texts[f] = jet::toText(v);
+                        fields[f] = texts[f];
+                    }
+                }
+                const jet::RowId id = scanner.rowId();
+                builder.add(Bookmark{id.page, id.row}, fields[0], fields[1], fields[2]);
+            }
+        });
+        TableRead read{std::move(builder).build(foreignLanguage), *stamp, std::nullopt};
+        if (read.stamp.racy) {
+            read.hash = contentHash(path);
+            if (!read.hash)
+                fail(CursorError::CannotOpen, path + ": the file cannot be read.");
+        }
+        return read;
+    } catch (const jet::writer::WriteError& e) {
+        fail(CursorError::CannotOpen, e.what());
+    } catch (const jet::Error& e) {
+        fail(CursorError::NotADatabase, e.what());
+    } catch (const std::bad_alloc&) {
+        fail(CursorError::CannotOpen, path + ": not enough memory to read the file.");
+    }
+}
+
+std::uint64_t hashUnderLock(const std::string& path)
+{
+    requireFile(path);
+    try {
+        jet::writer::ReadPass pass(path);
+        const auto hash = contentHash(path);
+        if (!hash)
+            fail(CursorError::CannotOpen, path + ": the file cannot be read.");
+        return *hash;
+    } catch (const jet::writer::WriteError& e) {
+        fail(CursorError::CannotOpen, e.what());
+    }
+}
+
+Bookmark insertRow(const std::string& path, const std::vector<FieldValue>& values)
+{
+    return writing(path, [&](jet::writer::WritableDatabase& db) {
+        const jet::writer::InsertResult r = db.insert(kTable, columnValues(values));
+        return Bookmark{r.id.page, r.id.row};
+    });
+}
+
+void updateRow(const std::string& path, Bookmark row, const std::vector<FieldValue>& values)
+{
+    writing(path, [&](jet::writer::WritableDatabase& db) {
+        db.update(kTable, rowId(row), columnValues(values));
+        return 0;
+    });
+}
+
+void removeRow(const std::string& path, Bookmark row)
+{
+    writing(path, [&](jet::writer::WritableDatabase& db) {
+        db.remove(kTable, rowId(row));
+        return 0;
+    });
+}
+
+} // namespace dictionary::jetfile

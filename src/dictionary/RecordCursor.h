@@ -1,0 +1,144 @@
+#pragma once
+// Data1, a window's record cursor over the word table of one dictionary
+// file. It holds the file's path, a record source, the rows that the record
+// source yielded at the last Refresh, a position among them and at most one
+// pending change; bound text boxes show the current row, data-bound lists
+// draw their rows from it.
+//
+// Reading goes through the in-memory index of the file (WordTableStore), so
+// a Refresh costs a look at the file's stamp and a search of the index; the
+// file is read again only when it has changed. Each writing member is one
+// transaction of the engine.
+//
+// Members that can fail give back the failure (nullopt when they succeed);
+// a failed member changes nothing. Edits typed into bound boxes and not
+// stored by Update are dropped by a move, a Bookmark set or a Refresh.
+
+#include "dictionary/Collation.h"
+#include "dictionary/CursorError.h"
+#include "dictionary/Field.h"
+#include "dictionary/RecordSource.h"
+#include "dictionary/WordIndex.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <vector>
+
+namespace dictionary {
+
+class BoundField;
+class WordTableStore;
+struct LoadedTable;
+
+class RecordCursor : public QObject {
+    Q_OBJECT
+public:
+    using Failure = std::optional<CursorError>;
+
+    explicit RecordCursor(QObject* parent = nullptr);
+    RecordCursor(WordTableStore& store, QObject* parent = nullptr);
+    ~RecordCursor() override;
+
+    // Settings; each takes effect at the next Refresh.
+    void setDatabaseName(const QString& path) { databaseName_ = path; }
+    const QString& databaseName() const { return databaseName_; }
+    void setRecordSource(const RecordSource& source) { recordSource_ = source; }
+    const RecordSource& recordSource() const { return recordSource_; }
+    QString recordSourceText() const { return QString::fromStdString(recordSource_.text()); }
+    // The language whose alphabet orders the foreign words (Czech words
+    // always follow the Czech one).
+    void setForeignLanguage(Language language) { language_ = language; }
+    Language foreignLanguage() const { return language_; }
+
+    // Opens the file, runs the record source and makes the first row current.
+    Failure refresh();
+    Failure moveFirst();
+    Failure moveLast();
+    Failure moveNext();
+    Failure movePrevious();
+    // With no rows, or no file, both are true.
+    bool bof() const;
+    bool eof() const;
+    // The current row's bookmark, or the failure when there is none.
+    std::optional<Bookmark> bookmark() const;
+    // Makes the row named by the bookmark current. positionHint, when known
+    // (a list's line), spares a search of the rows.
+    Failure setBookmark(Bookmark bookmark, int positionHint = -1);
+    Failure addNew();
+    Failure update();
+    Failure cancelUpdate();
+    Failure deleteRow();
+
+    bool hasFile() const { return table_ != nullptr; }
+    bool hasCurrentRow() const;
+    bool addNewPending() const { return addNewPending_; }
+
+    // Bound text boxes: loaded from the current row whenever it changes.
+    void bind(BoundField* box);
+    void unbind(BoundField* box);
+
+    // The rows, for data-bound lists.
+    int rowCount() const { return static_cast<int>(rows_.size() + extras_.size()); }
+    QString text(int position, Field field) const;
+    Bookmark bookmarkAt(int position) const;
+    int position() const { return position_; }
+
+    // The cursor's own message about a failure in work it does by itself.
+    void setOwnMessage(std::function<void(const QString&)> show) { ownMessage_ = std::move(show); }
+    // Raises the error event for such a failure; unless a handler sets the
+    // response to 0, the cursor's own message tells of it. The same failure
+    // again is not told twice until a Refresh has succeeded.
+    void raiseError(const CursorError& failure);
+
+signals:
+    // Around every change of the rows (Refresh): lists fill themselves again.
+    void aboutToRequery();
+    void requeried();
+    // The current row changed (or its texts did).
+    void currentChanged();
+    // The error event: number, description, response (1 on entry; 0 keeps
+    // the cursor's own message back).
+    void error(int number, const QString& description, int& response);
+
+private:
+    struct ExtraRow {
+        Bookmark bookmark;
+        std::array<std::optional<std::string>, kFieldCount> texts;
+    };
+
+    Failure requireFile() const;
+    bool isDeletedAt(int position) const;
+    std::string_view textAt(int position, Field field, bool& isNull) const;
+    void loadBoxes();
+    void dropPending();
+    bool editsPending() const;
+    int liveFrom(int position, int step) const;
+
+    WordTableStore& store_;
+    QString databaseName_;
+    RecordSource recordSource_;
+    Language language_ = Language::English;
+
+    std::shared_ptr<const LoadedTable> table_;
+    std::span<const WordIndex::RowNumber> rows_;
+    SearchScratch scratch_;
+    std::vector<ExtraRow> extras_;                 // stored by Update after AddNew: behind the last row
+    std::map<Bookmark, std::array<std::optional<std::string>, kFieldCount>> changed_; // stored by Update
+    std::set<Bookmark> deleted_;
+    int position_ = -1;
+    bool addNewPending_ = false;
+
+    std::vector<BoundField*> boxes_;
+    std::function<void(const QString&)> ownMessage_;
+    std::optional<CursorError> lastTold_;
+};
+
+} // namespace dictionary

@@ -1,0 +1,86 @@
+#include "ui/main/WordSearch.h"
+
+#include "dictionary/RecordCursor.h"
+#include "dictionary/WordListModel.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QItemSelectionModel>
+#include <QListView>
+
+namespace ui {
+
+using dictionary::Field;
+using dictionary::RecordSource;
+
+WordSearch::WordSearch(dictionary::RecordCursor& cursor, QLineEdit* txtUniversal, QLineEdit* txtCzech,
+                       QListView* dblUniversal, QListView* dblCzech, QObject* parent)
+    : QObject(parent), cursor_(cursor), boxes_{txtUniversal, txtCzech}, lists_{dblUniversal, dblCzech}
+{
+    for (int box = 0; box < 2; ++box) {
+        boxes_[box]->installEventFilter(this);
+        connect(boxes_[box], &QLineEdit::textChanged, this, [this, box] { change(box); });
+    }
+    for (QListView* list : lists_) {
+        connect(list, &QListView::clicked, this, [this, list](const QModelIndex& i) { pick(list, i); });
+        // Moving the highlighted line with the keyboard is a pick too.
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, list](const QModelIndex& i) { pick(list, i); });
+    }
+}
+
+bool WordSearch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int box = watched == boxes_[0] ? 0 : watched == boxes_[1] ? 1 : -1;
+    if (box < 0)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
+        QListView* list = lists_[box];
+        list->setFocus(Qt::OtherFocusReason);
+        if (list->model() && list->model()->rowCount() > 0)
+            list->setCurrentIndex(list->model()->index(0, 0));
+        return true;
+    }
+    if (key->key() == Qt::Key_Backspace) {
+        keyPress(box, 8);
+        return false;
+    }
+    const QString text = key->text();
+    if (text.size() == 1 && text[0].isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        keyPress(box, text[0].unicode());
+    return false; // the box takes the key as usual
+}
+
+void WordSearch::keyPress(int box, int characterCode)
+{
+    boxes_[1 - box]->setText(QString()); // its Change runs at once
+    if (characterCode == 8)
+        boxes_[box]->setText(QString());
+}
+
+void WordSearch::change(int box)
+{
+    const bool blank = boxes_[0]->text().trimmed().isEmpty() && boxes_[1]->text().trimmed().isEmpty();
+    const RecordSource source =
+        blank ? RecordSource::allRows()
+              : RecordSource::beginningWith(box == 0 ? Field::Universal : Field::Czech, boxes_[box]->text().toStdString());
+    cursor_.setRecordSource(source);
+    // A file that fails meanwhile (removed, damaged): the lists keep what they
+    // showed and the cursor tells why, once.
+    if (auto failure = cursor_.refresh(); failure && cursor_.hasFile())
+        cursor_.raiseError(*failure);
+}
+
+void WordSearch::pick(QListView* list, const QModelIndex& index)
+{
+    auto* model = qobject_cast<dictionary::WordListModel*>(list->model());
+    dictionary::Bookmark bookmark;
+    if (!model || !index.isValid() || !model->bookmarkOf(index.row(), bookmark))
+        return;
+    cursor_.setBookmark(bookmark, index.row()); // a pick that fails does nothing
+}
+
+} // namespace ui

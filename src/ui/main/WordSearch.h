@@ -1,0 +1,47 @@
+#pragma once
+// The word search of the main window: the two search boxes, their KeyPress
+// and Change handlers, and the pick of an entry from either word list.
+//
+// KeyPress (a printable key or Backspace) empties the other box; Backspace
+// empties this box too. Change sets the cursor's record source (every row
+// when both boxes are blank, else this box's field beginning with its text,
+// untrimmed) and refreshes it. A pick (a click, or moving the highlighted
+// line with the keyboard) makes the line's entry current. The Down arrow in
+// a search box moves the focus to the first line of its list.
+
+#include <QObject>
+
+class QLineEdit;
+class QListView;
+class QModelIndex;
+
+namespace dictionary {
+class RecordCursor;
+class WordListModel;
+} // namespace dictionary
+
+namespace ui {
+
+class WordSearch : public QObject {
+    Q_OBJECT
+public:
+    // The lists' models must be set already.
+    WordSearch(dictionary::RecordCursor& cursor, QLineEdit* txtUniversal, QLineEdit* txtCzech,
+               QListView* dblUniversal, QListView* dblCzech, QObject* parent = nullptr);
+
+    // The Change of a search box: 0 txtUniversal, 1 txtCzech.
+    void change(int box);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void keyPress(int box, int characterCode);
+    void pick(QListView* list, const QModelIndex& index);
+
+    dictionary::RecordCursor& cursor_;
+    QLineEdit* boxes_[2];
+    QListView* lists_[2];
+};
+
+} // namespace ui

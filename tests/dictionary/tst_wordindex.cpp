@@ -1,0 +1,175 @@
+// The search keys, the alphabetical orders and the index that answers a
+// key stroke from them.
+
+#include "dictionary/Collation.h"
+#include "dictionary/TextFolding.h"
+#include "dictionary/WordIndex.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace dictionary;
+
+namespace {
+
+struct Row {
+    const char* universal; // nullptr: no value
+    const char* czech;
+};
+
+WordIndex makeIndex(const std::vector<Row>& rows, Language foreign)
+{
+    WordIndex::Builder b;
+    std::uint32_t page = 1;
+    for (const Row& r : rows) {
+        auto opt = [](const char* s) { return s ? std::optional<std::string_view>(s) : std::nullopt; };
+        b.add(Bookmark{page++, 0}, opt(r.universal), opt(r.czech), std::nullopt);
+    }
+    return std::move(b).build(foreign);
+}
+
+QStringList texts(const WordIndex& index, std::span<const WordIndex::RowNumber> rows, Field f)
+{
+    QStringList out;
+    for (auto row : rows)
+        out << QString::fromStdString(std::string(index.text(row, f)));
+    return out;
+}
+
+QStringList sorted(QStringList words, Language language)
+{
+    std::stable_sort(words.begin(), words.end(), [&](const QString& a, const QString& b) {
+        return sortKey(a.toStdString(), language) < sortKey(b.toStdString(), language);
+    });
+    return words;
+}
+
+} // namespace
+
+class WordIndexTest : public QObject {
+    Q_OBJECT
+private slots:
+    void foldingRemovesCaseAndDiacritics_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("czech") << "Český" << "cesky";
+        QTest::newRow("every czech accent") << "žluťoučký kůň úpěl ďábelské ódy" << "zlutoucky kun upel dabelske ody";
+        QTest::newRow("capitals") << "ŽLUŤOUČKÝ" << "zlutoucky";
+        QTest::newRow("french") << "École être" << "ecole etre";
+        QTest::newRow("german sharp s") << "Straße" << "strasse";
+        QTest::newRow("ligatures") << "Æsir œuvre" << "aesir oeuvre";
+        QTest::newRow("o with stroke") << "Ørsted" << "orsted";
+        QTest::newRow("combining accent") << QString::fromUtf8("e\xCC\x81tude") << "etude";
+        QTest::newRow("punctuation stays") << "o'clock a* [x] #1 ?" << "o'clock a* [x] #1 ?";
+        QTest::newRow("typographic apostrophe") << QString::fromUtf8("o\xE2\x80\x99" "clock") << "o'clock";
+        QTest::newRow("cyrillic") << "Москва" << "москва";
+    }
+    void foldingRemovesCaseAndDiacritics()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QCOMPARE(QString::fromStdString(folded(text.toStdString())), key);
+    }
+
+    void czechOrder()
+    {
+        const QStringList expected = {"a", "á", "b", "c", "cizí", "č", "čaj", "d", "h", "hrad", "chata", "chrám",
+                                      "i", "r", "ř", "s", "š", "z", "ž"};
+        QStringList shuffled = expected;
+        std::reverse(shuffled.begin(), shuffled.end());
+        QCOMPARE(sorted(shuffled, Language::Czech), expected);
+    }
+
+    void otherLanguagesOrder_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("english: ch is c, h") << int(Language::English) << QStringList{"cat", "chat", "dog", "hat"};
+        QTest::newRow("german: umlaut by its letter") << int(Language::German)
+                                                      << QStringList{"Apfel", "Äpfel", "Bär", "Mann", "Müll", "Mut"};
+        QTest::newRow("french: accents break ties") << int(Language::French)
+                                                    << QStringList{"cote", "coté", "côte", "côté", "cotte"};
+        QTest::newRow("spanish: ñ after n") << int(Language::Spanish) << QStringList{"nube", "nulo", "ñame", "oso"};
+        QTest::newRow("blanks, digits, letters") << int(Language::English)
+                                                 << QStringList{"a b", "a-b", "a1", "ab", "abc"};
+    }
+    void otherLanguagesOrder()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, expected);
+        QStringList shuffled = expected;
+        std::reverse(shuffled.begin(), shuffled.end());
+        QCOMPARE(sorted(shuffled, Language(language)), expected);
+    }
+
+    void prefixFindsBothWaysInOrder()
+    {
+        const WordIndex index = makeIndex({{"école", "škola"},
+                                           {"ecole", "škola"},
+                                           {"Être", "být"},
+                                           {"est", "východ"},
+                                           {"EAU", "voda"},
+                                           {nullptr, "nic"},
+                                           {"été", "léto"}},
+                                          Language::French);
+        SearchScratch scratch;
+        QCOMPARE(texts(index, index.rowsBeginningWith(Field::Universal, "ecole", scratch), Field::Universal),
+                 (QStringList{"ecole", "école"}));
+        QCOMPARE(texts(index, index.rowsBeginningWith(Field::Universal, "école", scratch), Field::Universal),
+                 (QStringList{"ecole", "école"}));
+        QCOMPARE(texts(index, index.rowsBeginningWith(Field::Universal, "E", scratch), Field::Universal),
+                 (QStringList{"EAU", "ecole", "école", "est", "été", "Être"}));
+        QCOMPARE(texts(index, index.rowsBeginningWith(Field::Universal, "", scratch), Field::Universal).size(), 6);
+        QCOMPARE(index.allRows().size(), std::size_t(7));
+        QVERIFY(index.rowsBeginningWith(Field::Universal, "x", scratch).empty());
+        QCOMPARE(texts(index, index.rowsBeginningWith(Field::Czech, "SKOL", scratch), Field::Czech),
+                 (QStringList{"škola", "škola"}));
+    }
+
+    void czechPrefixCOrdersChAfterH()
+    {
+        const WordIndex index =
+            makeIndex({{"x1", "chata"}, {"x2", "cena"}, {"x3", "hrad"}, {"x4", "čaj"}, {"x5", "Chrám"}, {"x6", "cukr"}},
+                      Language::English);
+        SearchScratch scratch;
+        QCOMPARE(texts(index, index.rowsBeginningWith(Field::Czech, "c", scratch), Field::Czech),
+                 (QStringList{"cena", "cukr", "čaj", "chata", "Chrám"}));
+        QCOMPARE(texts(index, index.rowsBeginningWith(Field::Czech, "ch", scratch), Field::Czech),
+                 (QStringList{"chata", "Chrám"}));
+    }
+
+    void largeRangeComesInRankOrderToo()
+    {
+        // Many rows match, so the bitmap path orders them.
+        std::vector<std::string> words;
+        for (int i = 0; i < 5000; ++i)
+            words.push_back((i % 2 ? "ch" : "c") + std::to_string(5000 - i));
+        WordIndex::Builder b;
+        for (std::size_t i = 0; i < words.size(); ++i)
+            b.add(Bookmark{std::uint32_t(i + 1), 0}, std::string_view(words[i]), std::string_view(words[i]), std::nullopt);
+        b.add(Bookmark{9999, 0}, std::string_view("h"), std::string_view("h"), std::nullopt);
+        const WordIndex index = std::move(b).build(Language::English);
+        SearchScratch scratch;
+        const auto rows = index.rowsBeginningWith(Field::Czech, "c", scratch);
+        QCOMPARE(rows.size(), std::size_t(5000));
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            QVERIFY(sortKey(index.text(rows[i - 1], Field::Czech), Language::Czech) <
+                    sortKey(index.text(rows[i], Field::Czech), Language::Czech));
+        }
+        QCOMPARE(QString::fromStdString(std::string(index.text(rows.back(), Field::Czech))).left(2), "ch");
+    }
+
+    void bookmarksAreFound()
+    {
+        const WordIndex index = makeIndex({{"a", "a"}, {"b", "b"}}, Language::English);
+        QCOMPARE(index.find(Bookmark{2, 0}).value_or(99), 1u);
+        QVERIFY(!index.find(Bookmark{3, 0}));
+    }
+};
+
+QTEST_GUILESS_MAIN(WordIndexTest)
+#include "tst_wordindex.moc"
