@@ -35,7 +35,8 @@ int catalogueRowOf(const QString& code);
 // that is none of the six.
 Language foreignLanguageOf(const QString& code);
 
-// The full path of a dictionary's file: the application folder, "data", the
+// The full path of a dictionary's file: the data folder (the application
+// folder, or the user's own when that cannot be written), "data", the
 // code and ".mdb".
 QString dictionaryPath(const QString& dataFolder, const QString& code);
 
