@@ -13,8 +13,8 @@
 //   db->update("Slovicka", r.id, {{"Note", "haus"}});
 //   auto batch = db->beginBatch(); batch.insert(...); ...; batch.commit();
 
-#include "jet/FileLock.h"
 #include "jet/Journal.h"
+#include "jet/OsFile.h"
 #include "jet/RowWriter.h"
 #include "jet/WriteFormat.h"
 
@@ -61,15 +61,22 @@ private:
 
 class WritableDatabase {
 public:
-    // Rolls back a leftover journal first (recovery() tells). A file or folder
-    // that cannot be written opens read-only; writes then fail with WriteError.
+    // Takes the lock once to roll back a journal left by a writer that died
+    // (recovery() tells) and to read the header. Every transaction takes the
+    // lock again and rolls back whatever another writer left meanwhile before
+    // it reads a page. A file or folder that cannot be written opens
+    // read-only; writes then fail with WriteError. Writes are refused while a
+    // journal that belongs to another file lies beside this one (journalNote()).
     static std::unique_ptr<WritableDatabase> open(const std::string& path, OpenMode mode = OpenMode::ReadWrite);
     ~WritableDatabase();
 
     const std::string& path() const { return path_; }
     bool readOnly() const { return readOnly_; }
     const WriteFormat& format() const { return format_; }
+    // The last rollback this handle made or saw (at opening or before a transaction).
     journal::Recovery recovery() const { return recovery_; }
+    // Why a journal beside the file was left alone, or "".
+    const std::string& journalNote() const { return journalNote_; }
 
     InsertResult insert(const std::string& table, const RowValues& values);
     void update(const std::string& table, RowId id, const RowValues& values);
@@ -85,9 +92,12 @@ public:
 private:
     friend class WriteBatch;
     WritableDatabase() = default;
+    // The shared lock for a read, after rolling back what a dead writer left.
+    void readLock();
 
     std::string path_;
-    int fd_ = -1;
+    std::unique_ptr<os::File> file_;
+    std::string journalNote_;
     bool readOnly_ = false;
     WriteFormat format_;
     journal::Recovery recovery_ = journal::Recovery::Nothing;

@@ -106,7 +106,7 @@ TEST(leftoverJournalIsRolledBackAndReported)
     const std::string db = dir + "/j.mdb";
     tool("create " + db);
     const auto original = wfix::fileBytes(db);
-    jet::writer::journal::write(db, 4096, original.size(),
+    wfix::writeJournal(db, 4096, original.size(),
                                 {{7, std::vector<std::uint8_t>(original.begin() + 7 * 4096, original.begin() + 8 * 4096)}});
     {
         std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
