@@ -9,6 +9,7 @@
 #include "jet/WriteError.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -248,6 +249,19 @@ void createDatabase(const std::string& path, const NewTable& user)
         ::unlink(journal::pathFor(temp).c_str());
         throw;
     }
+}
+
+void replaceDatabase(const std::string& made, const std::string& target)
+{
+    int error = 0;
+    auto old = os::File::open(target, os::File::Mode::Read, error);
+    if (old && old->lock(os::LockKind::Exclusive) != 0)
+        old.reset();
+    if (int e = os::remove(journal::pathFor(target)))
+        throw WriteError("cannot remove the journal " + journal::pathFor(target) + ": " + std::strerror(e));
+    if (::rename(made.c_str(), target.c_str()) != 0)
+        throw WriteError("cannot replace " + target + ": " + std::strerror(errno));
+    journal::syncFolderOf(target);
 }
 
 } // namespace jet::writer

@@ -115,6 +115,19 @@ void WriteBatch::remove(const std::string& t, RowId id)
     guarded([&] { s_->writer.remove(layout, id); });
 }
 
+std::size_t WriteBatch::countRows(const std::string& t)
+{
+    TableLayout& layout = table(t);
+    return guarded([&] {
+        std::size_t rows = 0;
+        forEachRow(s_->tx, s_->db.format_, layout, [&](const LiveRow&) {
+            ++rows;
+            return true;
+        });
+        return rows;
+    });
+}
+
 void WriteBatch::commit()
 {
     requireOpen();

@@ -44,6 +44,9 @@ public:
     InsertResult insert(const std::string& table, const RowValues& values);
     void update(const std::string& table, RowId id, const RowValues& values);
     void remove(const std::string& table, RowId id);
+    // The live rows of the table as this batch sees them, its own changes
+    // included: a check of the batch's work under its lock, before commit.
+    std::size_t countRows(const std::string& table);
     // Journal, write, flush. The batch is finished afterwards.
     void commit();
 

@@ -51,10 +51,10 @@ std::size_t filesIn(const fs::path& dir) {
 // text longer than the column), so that the batch fails half way.
 class FailingJetWriter : public JetTableWriter {
 public:
-    void appendRows(const std::string& path, const std::vector<Row>& rows) override {
+    Count appendRows(const std::string& path, const std::vector<Row>& rows) override {
         std::vector<Row> more = rows;
         more.insert(more.begin() + static_cast<std::ptrdiff_t>(more.size() / 2), Row{"x", std::string(300, 'y'), ""});
-        JetTableWriter::appendRows(path, more);
+        return JetTableWriter::appendRows(path, more);
     }
 };
 
