@@ -183,9 +183,9 @@ Verdict examine(os::File& db)
     if (!parse(buf, j)) {
         // An older journal format is complete but not ours to judge.
         if (buf.size() >= 8 && std::memcmp(buf.data(), "LXJOURN", 7) == 0 && buf[7] != kMagic[7])
-            return {Verdict::State::Foreign, "the journal " + path + " is of an older kind and does not say which "
-                                             "database it belongs to; it was left alone and " + db.path() +
-                                             " was not rolled back"};
+            return {Verdict::State::Foreign, "the journal " + path + " does not belong to " + db.path() +
+                                                 " (it is of an older kind that does not say which database it was "
+                                                 "made for); it was left alone and the database was not rolled back"};
         return {Verdict::State::Incomplete, {}};
     }
     const std::string why = mismatch(db, buf, j);
