@@ -125,6 +125,13 @@ TEST(Database_lostRowWhenAddingIsReported) {
     writer.fault = FakeWriter::Fault::LoseRow;
     CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, dir.file("x.mdb"), false}, writer),
                       "x.mdb: the written file holds 2 rows where 3 were expected");
+    // The append had committed: the error must not claim the file is as it was.
+    try {
+        importIntoDatabase({dir.file("list.tsv"), Format::Tsv, dir.file("x.mdb"), false}, writer);
+    } catch (const ImportError& e) {
+        CHECK(e.committed);
+        CHECK(std::string(e.what()).find("the import was committed") != std::string::npos);
+    }
 }
 
 TEST(Database_failedNewFileLeavesNothing) {
