@@ -26,7 +26,13 @@ LockOutcome lockAndRecover(os::File& file, os::LockKind kind, bool mayWrite)
     LockOutcome out;
     for (int round = 0;; ++round) {
         lockOrThrow(file, kind);
-        const journal::Verdict v = journal::examine(file);
+        journal::Verdict v;
+        try {
+            v = journal::examine(file);
+        } catch (...) {
+            file.unlock();
+            throw;
+        }
         using State = journal::Verdict::State;
         if (v.state == State::None)
             return out;
@@ -37,7 +43,13 @@ LockOutcome lockAndRecover(os::File& file, os::LockKind kind, bool mayWrite)
         }
         const bool canWrite = mayWrite && file.writable() && os::folderWritable(file.path());
         if (kind == os::LockKind::Exclusive && canWrite) {
-            const journal::Outcome r = journal::recover(file);
+            journal::Outcome r;
+            try {
+                r = journal::recover(file);
+            } catch (...) {
+                file.unlock();
+                throw;
+            }
             out.recovery = r.recovery;
             out.note = r.message;
             return out;
