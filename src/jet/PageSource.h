@@ -1,7 +1,7 @@
 #pragma once
-// Where the pages of a database come from: a file on disk or a buffer in
-// memory. The pager is the only user; a writer extends the file source with
-// writes and a lock.
+// Where the pages of a database come from: a file on disk (through the
+// operating-system layer, OsFile.h, under the file's shared lock while a read
+// lasts) or a buffer in memory. The pager is the only user.
 
 #include <cstdint>
 #include <memory>

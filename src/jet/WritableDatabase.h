@@ -5,8 +5,9 @@
 // lock on the file, the pages it touches are read fresh, changed in memory,
 // their originals journalled and flushed, then written and flushed, and the
 // journal removed. A crash at any moment leaves either the old or the new
-// state; the next open rolls a leftover journal back. A batch does the same
-// for many changes with one journal and one flush.
+// state; the next reader or writer to take the lock rolls a leftover journal
+// back (see LockAndRecover.h). A batch does the same for many changes with
+// one journal and one flush.
 //
 //   auto db = WritableDatabase::open("EnCz.mdb");
 //   auto r = db->insert("Slovicka", {{"Universal", "house"}, {"Czech", "dům"}});
