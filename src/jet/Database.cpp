@@ -17,6 +17,7 @@ Database Database::openMemory(std::vector<std::uint8_t> bytes, std::string name)
 Database::Database(std::unique_ptr<PageSource> source) : pager_(std::make_unique<Pager>(std::move(source)))
 {
     named([&] {
+        auto hold = pager_->holdForReading();
         header_ = readHeader(*pager_);
         if (auto cp = codePageFromNumber(header_.codePage))
             codePage_ = *cp;
@@ -24,9 +25,14 @@ Database::Database(std::unique_ptr<PageSource> source) : pager_(std::make_unique
     });
 }
 
+Pager::ReadHold Database::reading() { return pager_->holdForReading(); }
+
 void Database::reloadCatalog()
 {
-    named([&] { catalog_ = readCatalog(*pager_, format(), codePage_); });
+    named([&] {
+        auto hold = pager_->holdForReading();
+        catalog_ = readCatalog(*pager_, format(), codePage_);
+    });
 }
 
 std::vector<std::string> Database::tableNames() const
@@ -48,6 +54,7 @@ std::optional<CatalogEntry> Database::findTable(std::string_view tableName) cons
 
 TableDef Database::tableDef(std::string_view tableName)
 {
+    auto hold = named([&] { return reading(); });
     const auto entry = findTable(tableName);
     if (!entry)
         throw Error(name(), "has no table named \"" + std::string(tableName) + "\"");
@@ -56,17 +63,24 @@ TableDef Database::tableDef(std::string_view tableName)
 
 TableDef Database::tableDefAt(std::uint32_t page, std::string tableName)
 {
-    return named([&] { return readTableDef(*pager_, format(), codePage_, page, std::move(tableName)); });
+    return named([&] {
+        auto hold = reading();
+        return readTableDef(*pager_, format(), codePage_, page, std::move(tableName));
+    });
 }
 
 RowScanner Database::scan(const TableDef& table)
 {
-    return named([&] { return RowScanner(*pager_, format(), table, codePage_); });
+    return named([&] {
+        auto hold = reading();
+        return RowScanner(*pager_, format(), table, codePage_);
+    });
 }
 
 void Database::forEachRow(const TableDef& table, const RowVisitor& visit)
 {
     named([&] {
+        auto hold = reading();
         RowScanner scanner(*pager_, format(), table, codePage_);
         while (scanner.next())
             visit(scanner.rowId(), scanner.values());
@@ -76,6 +90,7 @@ void Database::forEachRow(const TableDef& table, const RowVisitor& visit)
 bool Database::readRow(const TableDef& table, RowId id, std::vector<Value>& values)
 {
     return named([&] {
+        auto hold = reading();
         PageRef holder;
         ByteSpan bytes;
         if (!locateRow(*pager_, format(), table.page, id, holder, bytes))

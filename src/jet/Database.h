@@ -2,6 +2,14 @@
 // An open Access database for reading: the facade over the pager, the header,
 // the catalogue, table definitions and the row walk. Every error is a
 // jet::Error whose message names the file.
+//
+// Each call that reads the file (opening, tableDef, forEachRow, readRow,
+// scan's start) holds the file's shared lock while it reads: it waits for a
+// writer at work, rolls back a change a writer that died left unfinished, and
+// drops cached pages when another process has changed the file since the
+// last call. The catalogue is read again only on reloadCatalog(), so that
+// references into it stay valid. Do not write to the same file from
+// inside a forEachRow visitor: the write would wait for the read's own lock.
 
 #include <cstdint>
 #include <functional>
@@ -41,7 +49,10 @@ public:
     void setCodePage(CodePage cp) { codePage_ = cp; }
     Pager& pager() { return *pager_; }
 
-    // The catalogue as read at opening (read it again with reloadCatalog()).
+    // Why a journal beside the file was left alone (it belongs to another file), or "".
+    std::string journalNote() const { return pager_->journalNote(); }
+
+    // The catalogue as of the last read (read it again with reloadCatalog()).
     const std::vector<CatalogEntry>& catalog() const { return catalog_; }
     void reloadCatalog();
     // The names of the user tables, in catalogue order.
@@ -79,6 +90,9 @@ public:
     }
 
 private:
+    // The shared lock for one read.
+    Pager::ReadHold reading();
+
     std::unique_ptr<Pager> pager_;
     Header header_;
     CodePage codePage_ = CodePage::Windows1252;

@@ -1,6 +1,7 @@
 #include "jet/DatabaseCreator.h"
 
 #include "jet/Journal.h"
+#include "jet/OsFile.h"
 #include "jet/LittleEndian.h"
 #include "jet/RowSlots.h"
 #include "jet/TextEncoder.h"
@@ -8,6 +9,7 @@
 #include "jet/WriteError.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -197,8 +199,12 @@ void createDatabase(const std::string& path, const NewTable& user)
         throw WriteError("the table has too many memo columns");
 
     // Built under a temporary name, then linked into place so that a
-    // half-made file never carries the real name.
+    // half-made file never carries the real name. A journal left at the new
+    // file's name belongs to a file that is gone: it goes first.
     const std::string temp = path + ".creating";
+    if (!os::exists(path))
+        if (int e = os::remove(journal::pathFor(path)))
+            throw WriteError("cannot remove the stale journal " + journal::pathFor(path) + ": " + std::strerror(e));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         throw WriteError("cannot create " + temp + ": " + std::strerror(errno));
@@ -243,6 +249,19 @@ void createDatabase(const std::string& path, const NewTable& user)
         ::unlink(journal::pathFor(temp).c_str());
         throw;
     }
+}
+
+void replaceDatabase(const std::string& made, const std::string& target)
+{
+    int error = 0;
+    auto old = os::File::open(target, os::File::Mode::Read, error);
+    if (old && old->lock(os::LockKind::Exclusive) != 0)
+        old.reset();
+    if (int e = os::remove(journal::pathFor(target)))
+        throw WriteError("cannot remove the journal " + journal::pathFor(target) + ": " + std::strerror(e));
+    if (::rename(made.c_str(), target.c_str()) != 0)
+        throw WriteError("cannot replace " + target + ": " + std::strerror(errno));
+    journal::syncFolderOf(target);
 }
 
 } // namespace jet::writer

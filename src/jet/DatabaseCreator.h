@@ -19,4 +19,10 @@ NewTable dictionaryTable();
 // Throws WriteError; never replaces an existing file.
 void createDatabase(const std::string& path, const NewTable& table);
 
+// Puts the finished database made at `made` in the place of `target`. The
+// exclusive lock on the old file is held meanwhile, so no writer of it is in
+// the middle of a change, and the old file's journal (which no longer has a
+// file to go with) is removed first. Throws WriteError.
+void replaceDatabase(const std::string& made, const std::string& target);
+
 } // namespace jet::writer

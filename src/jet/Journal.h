@@ -1,15 +1,26 @@
 #pragma once
 // The rollback journal beside a database (FILE.mdb-journal). Before a
 // transaction overwrites any page, the original bytes of every page it
-// changes, and the file's original length, are written here and flushed.
-// A journal that is complete when a database is opened belongs to a
-// transaction that never finished: its pages are put back and the file cut
-// to its old length. A journal cut short was never followed by a write to
-// the database, so it is simply discarded.
+// changes, the file's original length and what identifies the database
+// (device and inode of the file, a checksum of its header page as it was)
+// are written here and flushed.
+//
+// A journal is looked at every time a reader or writer takes its lock (see
+// LockAndRecover.h). Under the lock no writer is at work, so a journal there
+// was left by one that died:
+// - complete, and made for this very file in this state: its pages are put
+//   back and the file cut to its old length (RolledBack);
+// - cut short: the database was not touched yet, it is removed (DiscardedIncomplete);
+// - made for another file, or for this one in another state (moved or copied
+//   about, an older format): it is left alone and the caller told (Foreign).
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace jet::os {
+class File;
+}
 
 namespace jet::writer::journal {
 
@@ -21,21 +32,32 @@ struct SavedPage {
 std::string pathFor(const std::string& databasePath);
 bool exists(const std::string& databasePath);
 
-// Writes and flushes the journal (file and folder). Throws WriteError.
-void write(const std::string& databasePath, std::uint32_t pageSize, std::uint64_t originalSize,
-           const std::vector<SavedPage>& pages);
+// Writes and flushes the journal of db (file and folder). headerPage is page
+// 0 as it was before the change. Throws WriteError.
+void write(const os::File& db, std::uint32_t pageSize, std::uint64_t originalSize,
+           const std::vector<std::uint8_t>& headerPage, const std::vector<SavedPage>& pages);
 
 // Removes the journal and flushes the folder: the moment a transaction commits.
 void remove(const std::string& databasePath);
 
-enum class Recovery { Nothing, RolledBack, DiscardedIncomplete };
+enum class Recovery { Nothing, RolledBack, DiscardedIncomplete, Foreign };
 
-// Puts a leftover journal back into the database open as fd (read-write).
-// The caller holds the exclusive lock. Throws WriteError.
-Recovery recover(const std::string& databasePath, int fd);
+struct Verdict {
+    enum class State { None, Incomplete, Matching, Foreign } state = State::None;
+    std::string message; // for Foreign: why it is not this file's
+};
+// What the journal beside db is, judged against the file as it is now.
+Verdict examine(os::File& db);
 
-// Flushes the folder that holds path, so that a created, renamed or removed
-// name is on disk.
+struct Outcome {
+    Recovery recovery = Recovery::Nothing;
+    std::string message; // for Foreign
+};
+// Puts a leftover journal of db back into it (db open for writing; the caller
+// holds the exclusive lock). Throws WriteError.
+Outcome recover(os::File& db);
+
+// Flushes the folder that holds path. Throws WriteError.
 void syncFolderOf(const std::string& path);
 
 } // namespace jet::writer::journal

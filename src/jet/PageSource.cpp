@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <algorithm>
 
 #include "jet/Error.h"
+#include "jet/LockAndRecover.h"
+#include "jet/OsFile.h"
+#include "jet/WriteError.h"
 
 namespace jet {
 
@@ -22,35 +25,51 @@ void MemorySource::read(std::uint64_t offset, std::span<std::uint8_t> out)
 
 FileSource::FileSource(std::string path) : path_(std::move(path))
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path_, ec))
-        throw Error(path_, "is a folder, not a database file");
-    file_ = std::fopen(path_.c_str(), "rb");
-    if (!file_)
-        throw Error(path_, std::string("cannot open the file: ") + std::strerror(errno));
-    auto size = std::filesystem::file_size(path_, ec);
-    if (ec) {
-        std::fclose(file_);
-        file_ = nullptr;
-        throw Error(path_, "cannot read the file size: " + ec.message());
+    int error = 0;
+    file_ = os::File::open(path_, os::File::Mode::Read, error);
+    if (!file_) {
+        if (error == EISDIR)
+            throw Error(path_, "is a folder, not a database file");
+        throw Error(path_, std::string("cannot open the file: ") + std::strerror(error));
     }
-    size_ = size;
+    if (int e = file_->size(size_))
+        throw Error(path_, std::string("cannot read the file size: ") + std::strerror(e));
 }
 
-FileSource::~FileSource()
-{
-    if (file_)
-        std::fclose(file_);
-}
+FileSource::~FileSource() = default;
 
 void FileSource::read(std::uint64_t offset, std::span<std::uint8_t> out)
 {
     if (offset > size_ || out.size() > size_ - offset)
         throw Error(path_, "read past the end of the file at offset " + std::to_string(offset));
-    if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0 ||
-        std::fread(out.data(), 1, out.size(), file_) != out.size())
+    if (file_->read(offset, out) != 0)
         throw Error(path_, "cannot read " + std::to_string(out.size()) + " bytes at offset " +
                                std::to_string(offset));
 }
+
+bool FileSource::beginRead()
+{
+    try {
+        note_ = lockAndRecover(*file_, os::LockKind::Shared).note;
+    } catch (const writer::WriteError& e) {
+        throw Error(path_, e.what());
+    }
+    os::Stamp now;
+    if (int e = file_->stamp(now)) {
+        file_->unlock();
+        throw Error(path_, std::string("cannot read the file size: ") + std::strerror(e));
+    }
+    const std::int64_t seen[4] = {std::int64_t(now.identity.inode), std::int64_t(now.size), now.modifiedNs,
+                                  now.changedNs};
+    const bool changed = !trusted_ || !std::equal(seen, seen + 4, lastSeen_);
+    std::copy(seen, seen + 4, lastSeen_);
+    constexpr std::int64_t kClockSlack = 2'000'000'000; // ns
+    const std::int64_t limit = os::nowNs() - kClockSlack;
+    trusted_ = now.modifiedNs < limit && now.changedNs < limit;
+    size_ = now.size;
+    return changed;
+}
+
+void FileSource::endRead() { file_->unlock(); }
 
 } // namespace jet

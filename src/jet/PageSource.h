@@ -1,10 +1,9 @@
 #pragma once
-// Where the pages of a database come from: a file on disk or a buffer in
-// memory. The pager is the only user; a writer extends the file source with
-// writes and a lock.
+// Where the pages of a database come from: a file on disk (through the
+// operating-system layer, OsFile.h, under the file's shared lock while a read
+// lasts) or a buffer in memory. The pager is the only user.
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,6 +19,14 @@ public:
     virtual std::uint64_t size() const = 0;
     // Fills out from offset; throws jet::Error when the bytes are not there.
     virtual void read(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
+
+    // Takes the shared lock for a read (after a change a writer that died left
+    // has been rolled back) and says whether the content may have changed
+    // since the last read; endRead() lets the lock go. A buffer has no lock.
+    virtual bool beginRead() { return false; }
+    virtual void endRead() {}
+    // Why a journal beside the file was left alone, or "".
+    virtual std::string journalNote() const { return {}; }
 };
 
 class MemorySource final : public PageSource {
@@ -35,6 +42,10 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
+namespace os {
+class File;
+}
+
 class FileSource final : public PageSource {
 public:
     // Opens the file for reading; throws jet::Error naming the path when it cannot.
@@ -46,12 +57,20 @@ public:
     const std::string& name() const override { return path_; }
     std::uint64_t size() const override { return size_; }
     void read(std::uint64_t offset, std::span<std::uint8_t> out) override;
-    std::FILE* handle() const { return file_; }
+    bool beginRead() override;
+    void endRead() override;
+    std::string journalNote() const override { return note_; }
 
 private:
     std::string path_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<os::File> file_;
     std::uint64_t size_ = 0;
+    std::string note_;
+    // What the file looked like at the last read, and whether that look can
+    // be trusted: a change within the clock's resolution of the last one may
+    // leave the times as they were, so a file changed lately is read afresh.
+    std::int64_t lastSeen_[4] = {};
+    bool trusted_ = false;
 };
 
 } // namespace jet

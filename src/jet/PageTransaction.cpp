@@ -1,6 +1,7 @@
 #include "jet/PageTransaction.h"
 
 #include "jet/Journal.h"
+#include "jet/OsFile.h"
 #include "jet/WriteError.h"
 
 #include <algorithm>
@@ -11,13 +12,11 @@
 
 namespace jet::writer {
 
-PageTransaction::PageTransaction(int fd, std::string databasePath, std::uint32_t pageSize)
-    : fd_(fd), path_(std::move(databasePath)), pageSize_(pageSize)
+PageTransaction::PageTransaction(os::File& file, std::uint32_t pageSize)
+    : file_(file), path_(file.path()), pageSize_(pageSize)
 {
-    struct stat st {};
-    if (fstat(fd_, &st) != 0)
-        throw WriteError("cannot read the size of " + path_ + ": " + std::strerror(errno));
-    originalSize_ = std::uint64_t(st.st_size);
+    if (int e = file_.size(originalSize_))
+        throw WriteError("cannot read the size of " + path_ + ": " + std::strerror(e));
     originalPages_ = std::uint32_t(originalSize_ / pageSize_);
     pageCount_ = originalPages_;
 }
@@ -31,15 +30,8 @@ PageTransaction::Page& PageTransaction::load(std::uint32_t number)
         throw WriteError(path_ + ": page " + std::to_string(number) + " lies beyond the end of the file");
     Page page;
     page.bytes.resize(pageSize_);
-    std::size_t got = 0;
-    while (got < pageSize_) {
-        ssize_t r = pread(fd_, page.bytes.data() + got, pageSize_ - got, off_t(number) * pageSize_ + off_t(got));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            throw WriteError("cannot read page " + std::to_string(number) + " of " + path_);
-        got += std::size_t(r);
-    }
+    if (file_.read(std::uint64_t(number) * pageSize_, page.bytes) != 0)
+        throw WriteError("cannot read page " + std::to_string(number) + " of " + path_);
     return pages_.emplace(number, std::move(page)).first->second;
 }
 
@@ -89,27 +81,20 @@ void PageTransaction::commit()
     std::sort(dirty.begin(), dirty.end());
     std::sort(saved.begin(), saved.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
 
-    journal::write(path_, pageSize_, originalSize_, saved);
+    // The header page as it was identifies the database in the journal.
+    const Page& head = load(0);
+    journal::write(file_, pageSize_, originalSize_, head.dirty ? head.original : head.bytes, saved);
     try {
-        for (std::uint32_t number : dirty) {
-            const std::uint8_t* p = pages_[number].bytes.data();
-            std::size_t done = 0;
-            while (done < pageSize_) {
-                ssize_t w = pwrite(fd_, p + done, pageSize_ - done, off_t(number) * pageSize_ + off_t(done));
-                if (w < 0 && errno == EINTR)
-                    continue;
-                if (w <= 0)
-                    throw WriteError("cannot write " + path_ + ": " + std::strerror(errno));
-                done += std::size_t(w);
-            }
-        }
-        if (fsync(fd_) != 0)
-            throw WriteError("cannot flush " + path_ + ": " + std::strerror(errno));
+        for (std::uint32_t number : dirty)
+            if (int e = file_.write(std::uint64_t(number) * pageSize_, pages_[number].bytes))
+                throw WriteError("cannot write " + path_ + ": " + std::strerror(e));
+        if (int e = file_.sync())
+            throw WriteError("cannot flush " + path_ + ": " + std::strerror(e));
     } catch (...) {
         // Put the file back as it was; if even that fails the journal stays
-        // and the next open rolls it back.
+        // and the next reader or writer to take the lock rolls it back.
         try {
-            journal::recover(path_, fd_);
+            journal::recover(file_);
         } catch (...) {
         }
         throw;

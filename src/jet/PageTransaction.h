@@ -10,11 +10,15 @@
 #include <unordered_map>
 #include <vector>
 
+namespace jet::os {
+class File;
+}
+
 namespace jet::writer {
 
 class PageTransaction {
 public:
-    PageTransaction(int fd, std::string databasePath, std::uint32_t pageSize);
+    PageTransaction(os::File& file, std::uint32_t pageSize);
 
     std::uint32_t pageSize() const { return pageSize_; }
     std::uint32_t pageCount() const { return pageCount_; }
@@ -35,7 +39,7 @@ private:
     };
     Page& load(std::uint32_t number);
 
-    int fd_;
+    os::File& file_;
     std::string path_;
     std::uint32_t pageSize_;
     std::uint64_t originalSize_ = 0;

@@ -58,6 +58,27 @@ void Pager::forgetAll()
     order_.clear();
 }
 
+Pager::ReadHold::ReadHold(Pager& pager) : pager_(&pager)
+{
+    if (pager.holds_++ > 0)
+        return;
+    try {
+        if (pager.source_->beginRead()) {
+            pager.setPageSize(pager.pageSize_);
+            ++pager.generation_;
+        }
+    } catch (...) {
+        --pager.holds_;
+        throw;
+    }
+}
+
+Pager::ReadHold::~ReadHold()
+{
+    if (pager_ && --pager_->holds_ == 0)
+        pager_->source_->endRead();
+}
+
 void Pager::fail(const std::string& reason) const
 {
     throw Error(source_->name(), reason);

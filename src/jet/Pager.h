@@ -46,6 +46,26 @@ public:
     void forget(std::uint32_t number);
     void forgetAll();
 
+    // While a hold lives the file's shared lock is held (see PageSource),
+    // so no writer changes it. The first hold after another process changed
+    // the file drops every cached page and reads the length again.
+    class ReadHold {
+    public:
+        explicit ReadHold(Pager& pager);
+        ~ReadHold();
+        ReadHold(ReadHold&& other) noexcept : pager_(other.pager_) { other.pager_ = nullptr; }
+        ReadHold(const ReadHold&) = delete;
+        ReadHold& operator=(const ReadHold&) = delete;
+        ReadHold& operator=(ReadHold&&) = delete;
+
+    private:
+        Pager* pager_;
+    };
+    ReadHold holdForReading() { return ReadHold(*this); }
+    // Grows each time a hold found the file changed.
+    std::uint64_t generation() const { return generation_; }
+    std::string journalNote() const { return source_->journalNote(); }
+
     // Throws jet::Error naming this file.
     [[noreturn]] void fail(const std::string& reason) const;
 
@@ -59,6 +79,8 @@ private:
     std::unordered_map<std::uint32_t, PageRef> cache_;
     std::deque<std::uint32_t> order_; // oldest first
     std::uint64_t pagesRead_ = 0;
+    int holds_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 } // namespace jet

@@ -1,11 +1,13 @@
 #include "jet/WritableDatabase.h"
 
+#include "jet/LockAndRecover.h"
 #include "jet/PageTransaction.h"
 #include "jet/RowImage.h"
 #include "jet/TableFinder.h"
 #include "jet/TextEncoder.h"
 #include "jet/WriteError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,18 +18,32 @@ namespace jet::writer {
 struct WriteBatch::State {
     WritableDatabase& db;
     std::unique_lock<std::mutex> handleLock;
-    FileLock fileLock;
+    os::Unlocker fileLock;
     PageTransaction tx;
     RowWriter writer;
     std::map<std::string, TableLayout> tables;
 
     explicit State(WritableDatabase& d)
-        : db(d), handleLock(lockHandle(d)), fileLock(d.fd_, FileLock::Kind::Exclusive),
-          tx(d.fd_, d.path_, d.format_.pageSize), writer(tx, d.format_)
+        : db(d), handleLock(lockHandle(d)), fileLock(lockForWriting(d)), tx(*d.file_, d.format_.pageSize),
+          writer(tx, d.format_)
     {
         d.batchThread_ = std::this_thread::get_id();
     }
     ~State() { db.batchThread_ = std::thread::id(); }
+
+    // The exclusive lock, with any journal a dead writer left rolled back.
+    static os::File& lockForWriting(WritableDatabase& d)
+    {
+        LockOutcome o = lockAndRecover(*d.file_, os::LockKind::Exclusive);
+        d.journalNote_ = o.note;
+        if (o.recovery == journal::Recovery::Foreign) {
+            d.file_->unlock();
+            throw WriteError("cannot write " + d.path_ + ": " + o.note);
+        }
+        if (o.recovery != journal::Recovery::Nothing)
+            d.recovery_ = o.recovery;
+        return *d.file_;
+    }
 
     // A second transaction from the thread that holds one would wait for itself.
     static std::unique_lock<std::mutex> lockHandle(WritableDatabase& d)
@@ -99,6 +115,19 @@ void WriteBatch::remove(const std::string& t, RowId id)
     guarded([&] { s_->writer.remove(layout, id); });
 }
 
+std::size_t WriteBatch::countRows(const std::string& t)
+{
+    TableLayout& layout = table(t);
+    return guarded([&] {
+        std::size_t rows = 0;
+        forEachRow(s_->tx, s_->db.format_, layout, [&](const LiveRow&) {
+            ++rows;
+            return true;
+        });
+        return rows;
+    });
+}
+
 void WriteBatch::commit()
 {
     requireOpen();
@@ -111,44 +140,42 @@ std::unique_ptr<WritableDatabase> WritableDatabase::open(const std::string& path
 {
     std::unique_ptr<WritableDatabase> db(new WritableDatabase);
     db->path_ = path;
-    bool wantWrite = mode == OpenMode::ReadWrite;
-    if (wantWrite) {
-        auto slash = path.find_last_of('/');
-        std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-        if (::access(dir.c_str(), W_OK) != 0)
-            wantWrite = false; // no journal can be made beside the file
-    }
-    db->fd_ = wantWrite ? ::open(path.c_str(), O_RDWR | O_CLOEXEC) : -1;
-    if (db->fd_ < 0) {
-        if (wantWrite && errno != EACCES && errno != EROFS && errno != EPERM)
-            throw WriteError("cannot open " + path + ": " + std::strerror(errno));
-        db->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (db->fd_ < 0)
-            throw WriteError("cannot open " + path + ": " + std::strerror(errno));
+    // Without a writable folder no journal can be made beside the file.
+    bool wantWrite = mode == OpenMode::ReadWrite && os::folderWritable(path);
+    int error = 0;
+    if (wantWrite)
+        db->file_ = os::File::open(path, os::File::Mode::ReadWrite, error);
+    if (!db->file_) {
+        if (wantWrite && error != EACCES && error != EROFS && error != EPERM)
+            throw WriteError("cannot open " + path + ": " + std::strerror(error));
+        db->file_ = os::File::open(path, os::File::Mode::Read, error);
+        if (!db->file_)
+            throw WriteError("cannot open " + path + ": " + std::strerror(error));
         wantWrite = false;
     }
     db->readOnly_ = !wantWrite;
 
-    if (journal::exists(path)) {
-        if (db->readOnly_)
-            throw WriteError(path + " has an unfinished change (" + journal::pathFor(path) +
-                             "); open it once with write access to roll it back");
-        FileLock lock(db->fd_, FileLock::Kind::Exclusive);
-        db->recovery_ = journal::recover(path, db->fd_);
-    }
-
+    const LockOutcome o = lockAndRecover(*db->file_, os::LockKind::Shared, !db->readOnly_);
+    os::Unlocker unlock(*db->file_);
+    db->recovery_ = o.recovery;
+    db->journalNote_ = o.note;
     std::uint8_t head[4096] = {};
-    ssize_t got = pread(db->fd_, head, sizeof head, 0);
-    if (got < 2048)
+    std::uint64_t size = 0;
+    db->file_->size(size);
+    if (size < 2048 || db->file_->read(0, {head, std::size_t(std::min<std::uint64_t>(size, sizeof head))}) != 0)
         throw WriteError(path + " is not an Access database (too short)");
-    db->format_ = readWriteFormat(head, std::size_t(got));
+    db->format_ = readWriteFormat(head, std::size_t(std::min<std::uint64_t>(size, sizeof head)));
     return db;
 }
 
-WritableDatabase::~WritableDatabase()
+WritableDatabase::~WritableDatabase() = default;
+
+void WritableDatabase::readLock()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    const LockOutcome o = lockAndRecover(*file_, os::LockKind::Shared, !readOnly_);
+    if (o.recovery != journal::Recovery::Nothing)
+        recovery_ = o.recovery;
+    journalNote_ = o.note;
 }
 
 WriteBatch WritableDatabase::beginBatch() { return WriteBatch(*this); }
@@ -178,8 +205,9 @@ void WritableDatabase::remove(const std::string& table, RowId id)
 std::vector<RowId> WritableDatabase::findRows(const std::string& table, const std::string& column, std::int64_t value)
 {
     auto guard = WriteBatch::State::lockHandle(*this);
-    FileLock lock(fd_, FileLock::Kind::Shared);
-    PageTransaction tx(fd_, path_, format_.pageSize);
+    readLock();
+    os::Unlocker unlock(*file_);
+    PageTransaction tx(*file_, format_.pageSize);
     TableEntry e = findTable(tx, format_, table);
     TableLayout t = TableLayout::read(tx, format_, e.tdefPage);
     t.name = e.name;
@@ -210,8 +238,9 @@ std::vector<RowId> WritableDatabase::findRows(const std::string& table, const st
 std::vector<std::string> WritableDatabase::tableNames(bool includeSystem)
 {
     auto guard = WriteBatch::State::lockHandle(*this);
-    FileLock lock(fd_, FileLock::Kind::Shared);
-    PageTransaction tx(fd_, path_, format_.pageSize);
+    readLock();
+    os::Unlocker unlock(*file_);
+    PageTransaction tx(*file_, format_.pageSize);
     std::vector<std::string> out;
     for (auto& e : listTables(tx, format_))
         if (includeSystem || !e.system)
@@ -226,8 +255,9 @@ namespace jet::writer {
 std::optional<std::string> WritableDatabase::autonumberColumn(const std::string& table)
 {
     auto guard = WriteBatch::State::lockHandle(*this);
-    FileLock lock(fd_, FileLock::Kind::Shared);
-    PageTransaction tx(fd_, path_, format_.pageSize);
+    readLock();
+    os::Unlocker unlock(*file_);
+    PageTransaction tx(*file_, format_.pageSize);
     TableLayout t = TableLayout::read(tx, format_, findTable(tx, format_, table).tdefPage);
     for (const auto& c : t.columns)
         if (c.autonumber())

@@ -5,16 +5,17 @@
 // lock on the file, the pages it touches are read fresh, changed in memory,
 // their originals journalled and flushed, then written and flushed, and the
 // journal removed. A crash at any moment leaves either the old or the new
-// state; the next open rolls a leftover journal back. A batch does the same
-// for many changes with one journal and one flush.
+// state; the next reader or writer to take the lock rolls a leftover journal
+// back (see LockAndRecover.h). A batch does the same for many changes with
+// one journal and one flush.
 //
 //   auto db = WritableDatabase::open("EnCz.mdb");
 //   auto r = db->insert("Slovicka", {{"Universal", "house"}, {"Czech", "dům"}});
 //   db->update("Slovicka", r.id, {{"Note", "haus"}});
 //   auto batch = db->beginBatch(); batch.insert(...); ...; batch.commit();
 
-#include "jet/FileLock.h"
 #include "jet/Journal.h"
+#include "jet/OsFile.h"
 #include "jet/RowWriter.h"
 #include "jet/WriteFormat.h"
 
@@ -44,6 +45,9 @@ public:
     InsertResult insert(const std::string& table, const RowValues& values);
     void update(const std::string& table, RowId id, const RowValues& values);
     void remove(const std::string& table, RowId id);
+    // The live rows of the table as this batch sees them, its own changes
+    // included: a check of the batch's work under its lock, before commit.
+    std::size_t countRows(const std::string& table);
     // Journal, write, flush. The batch is finished afterwards.
     void commit();
 
@@ -61,15 +65,22 @@ private:
 
 class WritableDatabase {
 public:
-    // Rolls back a leftover journal first (recovery() tells). A file or folder
-    // that cannot be written opens read-only; writes then fail with WriteError.
+    // Takes the lock once to roll back a journal left by a writer that died
+    // (recovery() tells) and to read the header. Every transaction takes the
+    // lock again and rolls back whatever another writer left meanwhile before
+    // it reads a page. A file or folder that cannot be written opens
+    // read-only; writes then fail with WriteError. Writes are refused while a
+    // journal that belongs to another file lies beside this one (journalNote()).
     static std::unique_ptr<WritableDatabase> open(const std::string& path, OpenMode mode = OpenMode::ReadWrite);
     ~WritableDatabase();
 
     const std::string& path() const { return path_; }
     bool readOnly() const { return readOnly_; }
     const WriteFormat& format() const { return format_; }
+    // The last rollback this handle made or saw (at opening or before a transaction).
     journal::Recovery recovery() const { return recovery_; }
+    // Why a journal beside the file was left alone, or "".
+    const std::string& journalNote() const { return journalNote_; }
 
     InsertResult insert(const std::string& table, const RowValues& values);
     void update(const std::string& table, RowId id, const RowValues& values);
@@ -85,9 +96,12 @@ public:
 private:
     friend class WriteBatch;
     WritableDatabase() = default;
+    // The shared lock for a read, after rolling back what a dead writer left.
+    void readLock();
 
     std::string path_;
-    int fd_ = -1;
+    std::unique_ptr<os::File> file_;
+    std::string journalNote_;
     bool readOnly_ = false;
     WriteFormat format_;
     journal::Recovery recovery_ = journal::Recovery::Nothing;

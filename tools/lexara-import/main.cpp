@@ -120,6 +120,11 @@ int main(int argc, char** argv) {
         }
         printSummary(summaryOut, input, output, report);
         return 0;
+    } catch (const ImportError& e) {
+        std::cerr << "lexara-import: " << e.what() << "\n";
+        if (!args.dumpTsv && !e.committed)
+            std::cerr << "lexara-import: nothing was written; " << output << " is as it was\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "lexara-import: " << e.what() << "\n";
         if (!args.dumpTsv)

@@ -10,9 +10,7 @@ namespace lexara_mdb {
 
 using jet::writer::WriteError;
 
-namespace {
-
-void tellRecovery(const std::string& path, jet::writer::journal::Recovery recovery)
+void tellRecovery(const std::string& path, jet::writer::journal::Recovery recovery, const std::string& note)
 {
     switch (recovery) {
     case jet::writer::journal::Recovery::RolledBack:
@@ -22,23 +20,18 @@ void tellRecovery(const std::string& path, jet::writer::journal::Recovery recove
     case jet::writer::journal::Recovery::DiscardedIncomplete:
         std::cerr << "lexara-mdb: " << path << ": removed an incomplete journal; the file was not changed by it\n";
         break;
+    case jet::writer::journal::Recovery::Foreign:
     case jet::writer::journal::Recovery::Nothing:
         break;
     }
-}
-
-} // namespace
-
-void recoverLeftoverChange(const std::string& path)
-{
-    if (jet::writer::journal::exists(path))
-        tellRecovery(path, jet::writer::WritableDatabase::open(path)->recovery());
+    if (!note.empty())
+        std::cerr << "lexara-mdb: " << note << '\n';
 }
 
 std::unique_ptr<jet::writer::WritableDatabase> openForWriting(const std::string& path)
 {
     auto db = jet::writer::WritableDatabase::open(path);
-    tellRecovery(path, db->recovery());
+    tellRecovery(path, db->recovery(), db->journalNote());
     if (db->readOnly())
         throw WriteError(path + " cannot be written (the file or its folder is read-only)");
     return db;

@@ -13,9 +13,9 @@ namespace lexara_mdb {
 
 std::unique_ptr<jet::writer::WritableDatabase> openForWriting(const std::string& path);
 
-// Rolls back a change a crashed writer left unfinished in path, if any,
-// saying so on standard error; every command runs this first.
-void recoverLeftoverChange(const std::string& path);
+// Says on standard error that a change a writer that died left unfinished
+// was rolled back, or why a journal beside the file was left alone.
+void tellRecovery(const std::string& path, jet::writer::journal::Recovery recovery, const std::string& note);
 
 // "column=value"; an empty value stores null.
 jet::writer::RowValues parseAssignments(const std::vector<std::string>& args, std::size_t first);

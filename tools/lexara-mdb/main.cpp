@@ -57,11 +57,14 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        if (!args.empty() && it->name != "create")
-            lexara_mdb::recoverLeftoverChange(args[0]);
+        // A read runs under one shared lock from start to end, so it never
+        // sees a change half made; taking it rolls back what a writer that
+        // died left. Writers take their lock per transaction.
         std::optional<jet::writer::ReadPass> pass;
-        if (!it->writes && !args.empty() && std::filesystem::is_regular_file(args[0]))
+        if (!it->writes && !args.empty() && std::filesystem::is_regular_file(args[0])) {
             pass.emplace(args[0]);
+            lexara_mdb::tellRecovery(args[0], pass->recovery(), pass->note());
+        }
         const int status = it->run(args, std::cout);
         std::cout.flush();
         if (!std::cout) {

@@ -1,5 +1,8 @@
 #include "DatabaseImport.h"
 
+#include "jet/DatabaseCreator.h"
+
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,16 +22,48 @@ public:
     std::vector<Row> rows;
 };
 
-// A name beside the target that no other file has.
+// What a temporary file of an import of target is called, up to the
+// process number of the import that made it.
+std::string temporaryPrefix(const fs::path& target) {
+    return target.filename().string() + ".import-";
+}
+
+// A name beside the target that no other file has. It carries this
+// process's number, so that a later run can tell a leftover from a file in use.
 fs::path temporaryBeside(const fs::path& target) {
     std::random_device rd;
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path candidate = target;
-        candidate += ".import-" + std::to_string(rd() % 1000000) + ".tmp";
+        candidate += ".import-" + std::to_string(::getpid()) + "-" + std::to_string(rd() % 1000000) + ".tmp";
         if (!fs::exists(candidate))
             return candidate;
     }
     throw ImportError(target.string(), "", "cannot find a free temporary name beside the database");
+}
+
+// Removes what killed imports of target left beside it: their temporary
+// files, with the journal and the half-made file the engine may have left
+// beside those. A file whose import is still running is kept.
+void removeLeftoversOfDeadImports(const fs::path& target) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = temporaryPrefix(target);
+    std::error_code ec;
+    std::vector<fs::path> dead;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::size_t dash = name.find('-', prefix.size());
+        if (dash == std::string::npos || dash == prefix.size() || name.find(".tmp", dash) == std::string::npos)
+            continue;
+        const std::string pid = name.substr(prefix.size(), dash - prefix.size());
+        if (pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9)
+            continue;
+        if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH)
+            dead.push_back(it->path());
+    }
+    for (const auto& path : dead)
+        fs::remove(path, ec);
 }
 
 // Removes the temporary file (and a journal the writer may have left beside
@@ -57,12 +92,15 @@ private:
     bool armed_ = true;
 };
 
-// Reads the rows back: the file must hold as many as were written.
-void checkCount(TableWriter& writer, const std::string& path, std::size_t expected, const std::string& shownName) {
-    const std::size_t found = writer.countRows(path);
-    if (found != expected)
-        throw ImportError(shownName, "", "the written file holds " + std::to_string(found) + " rows where " +
-                                             std::to_string(expected) + " were expected");
+// The rows the append's own transaction counted: as many more as it wrote.
+void checkCount(const TableWriter::Count& count, std::size_t written, const std::string& shownName, bool committed) {
+    if (count.after == count.before + written)
+        return;
+    ImportError e(shownName, "", "the written file holds " + std::to_string(count.after) + " rows where " +
+                                     std::to_string(count.before + written) + " were expected" +
+                                     (committed ? "; the import was committed, check the file before importing again" : ""));
+    e.committed = committed;
+    throw e;
 }
 
 // Runs the writing steps; an engine error becomes an ImportError naming the
@@ -89,12 +127,12 @@ ImportReport importIntoDatabase(const DatabaseImportOptions& options, TableWrite
     // file is touched.
     VectorSink sink;
     ImportReport report = runImport(options.input, options.format, sink);
+    removeLeftoversOfDeadImports(target);
 
     if (fs::exists(target) && !options.rebuild) {
         writing(options.database, [&] {
-            const std::size_t before = writer.countRows(options.database);
-            writer.appendRows(options.database, sink.rows);
-            checkCount(writer, options.database, before + sink.rows.size(), options.database);
+            const TableWriter::Count count = writer.appendRows(options.database, sink.rows);
+            checkCount(count, sink.rows.size(), options.database, true);
         });
         return report;
     }
@@ -103,15 +141,21 @@ ImportReport importIntoDatabase(const DatabaseImportOptions& options, TableWrite
     writing(options.database, [&] {
         const std::string path = temporary.path().string();
         writer.createDictionary(path);
-        writer.appendRows(path, sink.rows);
-        checkCount(writer, path, sink.rows.size(), options.database);
+        checkCount(writer.appendRows(path, sink.rows), sink.rows.size(), options.database, false);
+        // The new file is private until it is linked into place: read it back whole.
+        const std::size_t found = writer.countRows(path);
+        if (found != sink.rows.size())
+            throw ImportError(options.database, "", "the written file holds " + std::to_string(found) +
+                                                        " rows where " + std::to_string(sink.rows.size()) +
+                                                        " were expected");
     });
 
     if (options.rebuild) {
-        std::error_code ec;
-        fs::rename(temporary.path(), target, ec);
-        if (ec)
-            throw ImportError(options.database, "", "cannot replace the file: " + ec.message());
+        try {
+            jet::writer::replaceDatabase(temporary.path().string(), target.string());
+        } catch (const std::exception& e) {
+            throw ImportError(options.database, "", std::string("cannot replace the file: ") + e.what());
+        }
     } else {
         // A new dictionary never replaces a file that appeared meanwhile.
         if (::link(temporary.path().c_str(), target.c_str()) != 0)

@@ -53,6 +53,9 @@ public:
     explicit ImportError(const std::string& message) : std::runtime_error(message) {}
     ImportError(const std::string& file, const std::string& location, const std::string& message)
         : std::runtime_error(file + (location.empty() ? "" : ": " + location) + ": " + message) {}
+    // Whether the failure came after rows were committed to the database
+    // (a check that failed afterwards); the file is then changed.
+    bool committed = false;
 };
 
 }  // namespace lexara::import

@@ -12,12 +12,14 @@ void JetTableWriter::createDictionary(const std::string& path) {
     jet::writer::createDatabase(path, jet::writer::dictionaryTable());
 }
 
-void JetTableWriter::appendRows(const std::string& path, const std::vector<Row>& rows) {
+TableWriter::Count JetTableWriter::appendRows(const std::string& path, const std::vector<Row>& rows) {
     auto db = jet::writer::WritableDatabase::open(path);
     if (db->readOnly())
         throw std::runtime_error(path + ": the file cannot be written");
     // One batch: one lock, one journal and one flush for all the rows.
     auto batch = db->beginBatch();
+    Count count;
+    count.before = batch.countRows("Slovicka");
     jet::writer::RowValues values(3);
     values[0].column = "Universal";
     values[1].column = "Czech";
@@ -31,7 +33,14 @@ void JetTableWriter::appendRows(const std::string& path, const std::vector<Row>&
             values[2].value = row.note;
         batch.insert("Slovicka", values);
     }
+    // Checked under the batch's lock, so no other writer's rows count; a
+    // shortfall drops the batch and nothing is written.
+    count.after = batch.countRows("Slovicka");
+    if (count.after != count.before + rows.size())
+        throw std::runtime_error(path + ": the table would hold " + std::to_string(count.after) + " rows where " +
+                                 std::to_string(count.before + rows.size()) + " were expected; nothing was written");
     batch.commit();
+    return count;
 }
 
 std::size_t JetTableWriter::countRows(const std::string& path) {

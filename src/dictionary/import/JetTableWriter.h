@@ -8,7 +8,7 @@ namespace lexara::import {
 class JetTableWriter : public TableWriter {
 public:
     void createDictionary(const std::string& path) override;
-    void appendRows(const std::string& path, const std::vector<Row>& rows) override;
+    Count appendRows(const std::string& path, const std::vector<Row>& rows) override;
     std::size_t countRows(const std::string& path) override;
 };
 

@@ -15,9 +15,16 @@ public:
     virtual ~TableWriter() = default;
     // Makes a new database at path holding an empty word table Slovicka.
     virtual void createDictionary(const std::string& path) = 0;
+    // The rows of Slovicka counted inside the append's own transaction,
+    // before its first row and after its last.
+    struct Count {
+        std::size_t before = 0;
+        std::size_t after = 0;
+    };
     // Appends the rows to Slovicka of the database at path, all in one
-    // transaction. Throws on failure; the file is then as it was.
-    virtual void appendRows(const std::string& path, const std::vector<Row>& rows) = 0;
+    // transaction, and counts the table inside it. Throws on failure; the
+    // file is then as it was. Once it returns, the rows are committed.
+    virtual Count appendRows(const std::string& path, const std::vector<Row>& rows) = 0;
     // The number of rows in Slovicka, read back to check the work.
     virtual std::size_t countRows(const std::string& path) = 0;
 };

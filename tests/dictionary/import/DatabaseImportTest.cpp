@@ -29,8 +29,10 @@ public:
     }
     // Like the engine: all rows in one transaction, nothing written when
     // it fails.
-    void appendRows(const std::string& path, const std::vector<Row>& rows) override {
+    Count appendRows(const std::string& path, const std::vector<Row>& rows) override {
         ++calls;
+        Count count;
+        count.before = countRows(path);
         std::string text = fixtures::readFile(path);
         if (text.rfind("FAKEDB\n", 0) != 0)
             throw std::runtime_error("not a database");
@@ -42,6 +44,8 @@ public:
             text += rows[i].universal + "\t" + rows[i].czech + "\n";
         }
         fixtures::writeFile(path, text);
+        count.after = countRows(path);
+        return count;
     }
     std::size_t countRows(const std::string& path) override {
         std::istringstream in(fixtures::readFile(path));
@@ -121,6 +125,13 @@ TEST(Database_lostRowWhenAddingIsReported) {
     writer.fault = FakeWriter::Fault::LoseRow;
     CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, dir.file("x.mdb"), false}, writer),
                       "x.mdb: the written file holds 2 rows where 3 were expected");
+    // The append had committed: the error must not claim the file is as it was.
+    try {
+        importIntoDatabase({dir.file("list.tsv"), Format::Tsv, dir.file("x.mdb"), false}, writer);
+    } catch (const ImportError& e) {
+        CHECK(e.committed);
+        CHECK(std::string(e.what()).find("the import was committed") != std::string::npos);
+    }
 }
 
 TEST(Database_failedNewFileLeavesNothing) {

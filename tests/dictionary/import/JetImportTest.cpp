@@ -9,6 +9,8 @@
 #include "jet/WritableDatabase.h"
 
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace lexara::import;
 using fixtures::ScratchDir;
@@ -51,10 +53,10 @@ std::size_t filesIn(const fs::path& dir) {
 // text longer than the column), so that the batch fails half way.
 class FailingJetWriter : public JetTableWriter {
 public:
-    void appendRows(const std::string& path, const std::vector<Row>& rows) override {
+    Count appendRows(const std::string& path, const std::vector<Row>& rows) override {
         std::vector<Row> more = rows;
         more.insert(more.begin() + static_cast<std::ptrdiff_t>(more.size() / 2), Row{"x", std::string(300, 'y'), ""});
-        JetTableWriter::appendRows(path, more);
+        return JetTableWriter::appendRows(path, more);
     }
 };
 
@@ -131,4 +133,65 @@ TEST(Jet_addingWhileTheProgramHasTheFileOpen) {
     CHECK_EQ(rows.size(), 3u);
     CHECK(hasRow(rows, {"cat", "kočka", "<null>"}));
     CHECK(hasRow(rows, {"house", "dům", "<null>"}));
+}
+
+namespace {
+
+// Another writer commits a row right after the import's own commit.
+class CrowdedJetWriter : public JetTableWriter {
+public:
+    Count appendRows(const std::string& path, const std::vector<Row>& rows) override {
+        const Count count = JetTableWriter::appendRows(path, rows);
+        jet::writer::WritableDatabase::open(path)->insert("Slovicka", {{"Universal", "other"}, {"Czech", "jiný"}});
+        return count;
+    }
+};
+
+}  // namespace
+
+TEST(Jet_anotherWritersRowsDoNotMakeACommittedImportFail) {
+    ScratchDir dir("jet-crowded");
+    const std::string db = dir.file("EnCz.mdb");
+    fixtures::writeFile(dir.file("list.tsv"), "dog\tpes\n");
+    JetTableWriter writer;
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false}, writer);
+    fixtures::writeFile(dir.file("more.tsv"), "cat\tkočka\nhouse\tdům\n");
+    CrowdedJetWriter crowded;
+    const auto report = importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false}, crowded);
+    CHECK_EQ(report.rowsWritten, 2u);
+    CHECK_EQ(readRows(db).size(), 4u);
+}
+
+TEST(Jet_rebuildRemovesLeftoversOfKilledImportsAndTheOldJournal) {
+    ScratchDir dir("jet-leftovers");
+    const std::string db = dir.file("EnCz.mdb");
+    fixtures::writeFile(dir.file("list.tsv"), "dog\tpes\n");
+    JetTableWriter writer;
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false}, writer);
+
+    // What a killed --rebuild leaves: its temporary file, the engine's
+    // journal and half-made file beside it; its process is gone.
+    const pid_t dead = fork();
+    if (dead == 0)
+        _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string stem = db + ".import-" + std::to_string(dead) + "-4711.tmp";
+    for (const std::string& leftover : {stem, stem + "-journal", stem + ".creating"})
+        fixtures::writeFile(leftover, "left over");
+    // One of a running import (this process) is kept.
+    const std::string live = db + ".import-" + std::to_string(getpid()) + "-1.tmp";
+    fixtures::writeFile(live, "in use");
+    // A journal of the old file, which must not reach the new one.
+    fixtures::writeFile(db + "-journal", "LXJOURN1 of the old file");
+
+    fixtures::writeFile(dir.file("more.tsv"), "cat\tkočka\nhouse\tdům\n");
+    importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, true}, writer);
+    CHECK(!fs::exists(stem));
+    CHECK(!fs::exists(stem + "-journal"));
+    CHECK(!fs::exists(stem + ".creating"));
+    CHECK(fs::exists(live));
+    CHECK(!fs::exists(db + "-journal"));
+    CHECK_EQ(readRows(db).size(), 2u);
+    auto reopened = jet::writer::WritableDatabase::open(db);
+    CHECK(reopened->journalNote().empty());
 }

@@ -253,6 +253,9 @@ TEST(killedWritersNeverLeaveADamagedFile)
     std::size_t rows = 0;
     rdb.forEachRow(rdb.tableDef("Words"), [&](jet::RowId, const std::vector<jet::Value>&) { ++rows; });
     CHECK_EQ(rows, state.size());
+    // Kills land inside commits often enough that some journals must have
+    // been rolled back; none at all means the journal is not doing its work.
+    CHECK(rolledBack > 0);
     std::cerr << "  " << rounds << " kills, " << state.size() << " rows at the end, " << rolledBack
               << " journals rolled back, in-flight changes kept " << inFlightKept << ", lost " << inFlightLost << '\n';
 }

@@ -1,4 +1,5 @@
 // The writing commands of lexara-mdb, run as the user runs them.
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <sys/wait.h>
@@ -106,7 +107,7 @@ TEST(leftoverJournalIsRolledBackAndReported)
     const std::string db = dir + "/j.mdb";
     tool("create " + db);
     const auto original = wfix::fileBytes(db);
-    jet::writer::journal::write(db, 4096, original.size(),
+    wfix::writeJournal(db, 4096, original.size(),
                                 {{7, std::vector<std::uint8_t>(original.begin() + 7 * 4096, original.begin() + 8 * 4096)}});
     {
         std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
@@ -117,6 +118,30 @@ TEST(leftoverJournalIsRolledBackAndReported)
     CHECK_EQ(r.status, 0);
     CHECK(contains(r.output, "rolled back"));
     CHECK(contains(r.output, "Slovicka"));
+    CHECK(wfix::fileBytes(db) == original);
+}
+
+TEST(foreignJournalIsNeverRolledInByReadingCommands)
+{
+    const std::string dir = wfix::scratchDir();
+    const std::string db = dir + "/y.mdb";
+    const std::string other = dir + "/x.mdb";
+    tool("create " + db);
+    tool("create " + other);
+    const auto original = wfix::fileBytes(db);
+    const auto otherBytes = wfix::fileBytes(other);
+    wfix::writeJournal(other, 4096, otherBytes.size(), {{7, std::vector<std::uint8_t>(4096, 0x5A)}});
+    std::filesystem::rename(other + "-journal", db + "-journal");
+    for (const char* command : {"tables ", "export "}) {
+        Run r = tool(std::string(command) + db + (command[0] == 'e' ? " Slovicka" : ""));
+        CHECK_EQ(r.status, 0);
+        CHECK(contains(r.output, "does not belong to " + db));
+        CHECK(wfix::fileBytes(db) == original);
+        CHECK(wfix::exists(db + "-journal"));
+    }
+    Run r = tool("insert " + db + " Slovicka Universal=x");
+    CHECK_EQ(r.status, 1);
+    CHECK(contains(r.output, "does not belong to " + db));
     CHECK(wfix::fileBytes(db) == original);
 }
 

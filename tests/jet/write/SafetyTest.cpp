@@ -46,9 +46,9 @@ TEST(leftoverJournalIsRolledBackOnOpen)
     const auto original = wfix::fileBytes(path);
 
     // A writer died after its journal and part of its pages reached the disk.
-    std::vector<journal::SavedPage> saved = {{2, {original.begin() + 2 * 4096, original.begin() + 3 * 4096}},
+    std::vector<wfix::JournalPage> saved = {{2, {original.begin() + 2 * 4096, original.begin() + 3 * 4096}},
                                              {8, {original.begin() + 8 * 4096, original.begin() + 9 * 4096}}};
-    journal::write(path, 4096, original.size(), saved);
+    wfix::writeJournal(path, 4096, original.size(), saved);
     overwrite(path, 2 * 4096 + 100, std::vector<std::uint8_t>(500, 0xAB));
     overwrite(path, 8 * 4096, std::vector<std::uint8_t>(4096, 0xCD));
     overwrite(path, original.size(), std::vector<std::uint8_t>(4096 * 3, 0xEE)); // appended pages
@@ -67,7 +67,7 @@ TEST(journalCutShortIsDiscardedAndTheFileKept)
 {
     const std::string path = createdDictionary();
     const auto original = wfix::fileBytes(path);
-    journal::write(path, 4096, original.size(), {{2, std::vector<std::uint8_t>(4096, 0x11)}});
+    wfix::writeJournal(path, 4096, original.size(), {{2, std::vector<std::uint8_t>(4096, 0x11)}});
     // The crash came while the journal was written: its end is missing.
     fs::resize_file(journal::pathFor(path), fs::file_size(journal::pathFor(path)) - 9);
     auto db = WritableDatabase::open(path);
@@ -112,7 +112,7 @@ TEST(hotJournalOnAReadOnlyOpenIsAClearError)
 {
     const std::string path = createdDictionary();
     const auto original = wfix::fileBytes(path);
-    journal::write(path, 4096, original.size(), {{2, {original.begin() + 8192, original.begin() + 12288}}});
+    wfix::writeJournal(path, 4096, original.size(), {{2, {original.begin() + 8192, original.begin() + 12288}}});
     CHECK_WRITE_ERROR(WritableDatabase::open(path, jet::writer::OpenMode::ReadOnly), "unfinished change");
     CHECK(wfix::exists(journal::pathFor(path)));
 }
@@ -235,7 +235,7 @@ TEST(readPassRollsBackALeftoverChange)
 {
     const std::string path = createdDictionary();
     const auto original = wfix::fileBytes(path);
-    journal::write(path, 4096, original.size(), {{7, {original.begin() + 7 * 4096, original.begin() + 8 * 4096}}});
+    wfix::writeJournal(path, 4096, original.size(), {{7, {original.begin() + 7 * 4096, original.begin() + 8 * 4096}}});
     overwrite(path, 7 * 4096, std::vector<std::uint8_t>(64, 0x55));
     jet::writer::ReadPass pass(path);
     CHECK(!wfix::exists(journal::pathFor(path)));

@@ -1,5 +1,10 @@
 #include "WriteFixture.h"
 
+#include "jet/Journal.h"
+#include "jet/OsFile.h"
+
+#include <stdexcept>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -139,6 +144,29 @@ std::string quoted(const std::string& text)
     for (char c : text)
         out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
+}
+
+} // namespace wfix
+
+namespace wfix {
+
+void writeJournal(const std::string& db, std::uint32_t pageSize, std::uint64_t originalSize,
+                  const std::vector<JournalPage>& pages)
+{
+    int error = 0;
+    auto file = jet::os::File::open(db, jet::os::File::Mode::Read, error);
+    if (!file)
+        throw std::runtime_error("cannot open " + db);
+    std::vector<std::uint8_t> head(pageSize);
+    for (const auto& p : pages)
+        if (p.number == 0)
+            head = p.bytes;
+    if (head == std::vector<std::uint8_t>(pageSize) && file->read(0, head) != 0)
+        throw std::runtime_error("cannot read " + db);
+    std::vector<jet::writer::journal::SavedPage> saved;
+    for (const auto& p : pages)
+        saved.push_back({p.number, p.bytes});
+    jet::writer::journal::write(*file, pageSize, originalSize, head, saved);
 }
 
 } // namespace wfix

@@ -14,6 +14,15 @@ std::string scratchDir();
 std::string copyOf(const std::string& sharedFile);
 
 std::vector<std::uint8_t> fileBytes(const std::string& path);
+
+// A journal beside db, as a writer that died would leave it: made for db as
+// it is now (its identity and header page), holding the given original pages.
+struct JournalPage {
+    std::uint32_t number = 0;
+    std::vector<std::uint8_t> bytes;
+};
+void writeJournal(const std::string& db, std::uint32_t pageSize, std::uint64_t originalSize,
+                  const std::vector<JournalPage>& pages);
 bool exists(const std::string& path);
 
 struct Export {

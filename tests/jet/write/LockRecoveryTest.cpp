@@ -1,0 +1,229 @@
+// The lock and the journal between several processes: a writer waiting for a
+// writer that dies rolls its change back before it builds on the file (A); a
+// journal is rolled back only into the database it was made for (B); a
+// reader that may not write waits for a live writer instead of failing, and
+// a reader sees another process's commit without reopening (C).
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "Check.h"
+#include "CheckWriteError.h"
+#include "WriteFixture.h"
+#include "jet/Database.h"
+#include "jet/DatabaseCreator.h"
+#include "jet/FaultInjection.h"
+#include "jet/Journal.h"
+#include "jet/OsFile.h"
+#include "jet/WritableDatabase.h"
+
+namespace fs = std::filesystem;
+using jet::writer::WritableDatabase;
+namespace journal = jet::writer::journal;
+
+namespace {
+
+std::string createdDictionary(const std::string& dir, const std::string& name = "dict.mdb")
+{
+    const std::string path = dir + "/" + name;
+    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    return path;
+}
+
+std::size_t rowsOf(const std::string& path)
+{
+    auto e = wfix::mdbExport(path, "Slovicka");
+    return e.ok ? e.lines.size() - 1 : std::size_t(-1);
+}
+
+void overwrite(const std::string& path, std::size_t at, const std::vector<std::uint8_t>& bytes)
+{
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(std::streamoff(at));
+    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A: one process dies half way through writing a 300-row batch while this
+// one waits for the lock with an insert of its own.
+TEST(waitingWriterRollsBackTheDeadWritersChangeFirst)
+{
+    const std::string path = createdDictionary(wfix::scratchDir());
+    WritableDatabase::open(path)->insert("Slovicka", {{"Universal", "first"}});
+    auto waiting = WritableDatabase::open(path); // opened while all is well
+
+    int ready[2];
+    CHECK(pipe(ready) == 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        auto db = WritableDatabase::open(path);
+        auto batch = db->beginBatch(); // holds the lock from here
+        if (write(ready[1], "x", 1) != 1)
+            _exit(2);
+        for (int i = 0; i < 300; ++i)
+            batch.insert("Slovicka", {{"Universal", "dead " + std::to_string(i)}, {"Czech", std::string(100, 'm')}});
+        usleep(200000); // the other writer is waiting by now
+        // Dies after the journal (three steps) and two page writes.
+        jet::os::fault::arm({.stopAfter = 5});
+        batch.commit();
+        _exit(0);
+    }
+    char c;
+    CHECK(read(ready[0], &c, 1) == 1);
+    waiting->insert("Slovicka", {{"Universal", "second"}}); // waits for the lock
+    int status = 0;
+    waitpid(pid, &status, 0);
+    CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 86);
+    CHECK(waiting->recovery() == journal::Recovery::RolledBack);
+    CHECK(!wfix::exists(journal::pathFor(path)));
+    CHECK_EQ(rowsOf(path), std::size_t(2));
+    auto db = jet::Database::open(path);
+    std::size_t rows = 0;
+    db.forEachRow(db.tableDef("Slovicka"), [&](jet::RowId, const std::vector<jet::Value>&) { ++rows; });
+    CHECK_EQ(rows, std::size_t(2));
+    close(ready[0]);
+    close(ready[1]);
+}
+
+// B: journals that are not this file's are left alone, whoever opens it.
+TEST(foreignJournalsAreLeftAlone)
+{
+    struct Case {
+        const char* what;
+        // Leaves a journal beside `target` that does not belong to it.
+        void (*make)(const std::string& dir, const std::string& target);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"another dictionary's journal",
+         [](const std::string& dir, const std::string& target) {
+             const std::string other = createdDictionary(dir, "other.mdb");
+             const auto bytes = wfix::fileBytes(other);
+             wfix::writeJournal(other, 4096, bytes.size(), {{2, std::vector<std::uint8_t>(4096, 0x11)}});
+             fs::rename(journal::pathFor(other), journal::pathFor(target));
+         },
+         "made for another file"},
+        {"a journal of the file before it was copied over",
+         [](const std::string& dir, const std::string& target) {
+             const auto bytes = wfix::fileBytes(target);
+             wfix::writeJournal(target, 4096, bytes.size(), {{2, std::vector<std::uint8_t>(4096, 0x22)}});
+             fs::copy_file(target, dir + "/copy.mdb");
+             fs::rename(dir + "/copy.mdb", target);
+         },
+         "made for another file"},
+        {"a journal of a longer state of the file",
+         [](const std::string&, const std::string& target) {
+             const auto bytes = wfix::fileBytes(target);
+             wfix::writeJournal(target, 4096, bytes.size() + 8 * 4096, {{2, std::vector<std::uint8_t>(4096, 0x33)}});
+         },
+         "another length"},
+        {"a journal of an older kind",
+         [](const std::string&, const std::string& target) {
+             std::vector<std::uint8_t> old = {'L', 'X', 'J', 'O', 'U', 'R', 'N', '1'};
+             old.resize(40, 0);
+             std::ofstream(journal::pathFor(target), std::ios::binary)
+                 .write(reinterpret_cast<const char*>(old.data()), std::streamsize(old.size()));
+         },
+         "older kind"},
+    };
+    for (const auto& c : cases) {
+        const std::string dir = wfix::scratchDir();
+        const std::string path = createdDictionary(dir);
+        WritableDatabase::open(path)->insert("Slovicka", {{"Universal", "kept"}});
+        c.make(dir, path);
+        const auto bytes = wfix::fileBytes(path);
+        const auto journalBytes = wfix::fileBytes(journal::pathFor(path));
+
+        auto reader = jet::Database::open(path);
+        if (reader.journalNote().find(c.reason) == std::string::npos ||
+            reader.journalNote().find(path) == std::string::npos ||
+            reader.journalNote().find(journal::pathFor(path)) == std::string::npos)
+            check::fail(__FILE__, __LINE__, std::string(c.what) + ": note \"" + reader.journalNote() + "\"");
+        auto db = WritableDatabase::open(path);
+        CHECK(db->recovery() == journal::Recovery::Foreign);
+        CHECK_EQ(db->tableNames().size(), std::size_t(1));
+        CHECK_WRITE_ERROR(db->insert("Slovicka", {{"Universal", "x"}}), "does not belong to " + path);
+        if (wfix::fileBytes(path) != bytes || wfix::fileBytes(journal::pathFor(path)) != journalBytes)
+            check::fail(__FILE__, __LINE__, std::string(c.what) + ": the file or the journal changed");
+        CHECK_EQ(rowsOf(path), std::size_t(1));
+    }
+}
+
+TEST(makingAFileAnewRemovesAStaleJournalAtItsName)
+{
+    const std::string dir = wfix::scratchDir();
+    const std::string path = createdDictionary(dir);
+    const auto bytes = wfix::fileBytes(path);
+    wfix::writeJournal(path, 4096, bytes.size(), {{7, std::vector<std::uint8_t>(4096, 0x44)}});
+    fs::remove(path); // the file is gone, its journal stays
+    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    CHECK(!wfix::exists(journal::pathFor(path)));
+    auto db = WritableDatabase::open(path);
+    CHECK(db->recovery() == journal::Recovery::Nothing);
+    db->insert("Slovicka", {{"Universal", "new"}});
+    CHECK_EQ(rowsOf(path), std::size_t(1));
+}
+
+// C: the journal of a writer at work is no leftover.
+TEST(readerWithoutWriteAccessWaitsForALiveWriter)
+{
+    // Root may write any file, so the reader is told not to write instead.
+    const std::string path = createdDictionary(wfix::scratchDir());
+    WritableDatabase::open(path)->insert("Slovicka", {{"Universal", "one"}});
+    const auto bytes = wfix::fileBytes(path);
+    int ready[2];
+    CHECK(pipe(ready) == 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // A writer in the middle of its commit: lock held, journal there, pages half written.
+        int error = 0;
+        auto file = jet::os::File::open(path, jet::os::File::Mode::ReadWrite, error);
+        if (!file || file->lock(jet::os::LockKind::Exclusive) != 0)
+            _exit(2);
+        wfix::writeJournal(path, 4096, bytes.size(), {{7, {bytes.begin() + 7 * 4096, bytes.begin() + 8 * 4096}}});
+        overwrite(path, 7 * 4096, std::vector<std::uint8_t>(64, 0x55));
+        if (write(ready[1], "x", 1) != 1)
+            _exit(2);
+        usleep(300000);
+        overwrite(path, 7 * 4096, {bytes.begin() + 7 * 4096, bytes.begin() + 7 * 4096 + 64}); // "commits"
+        fs::remove(journal::pathFor(path));
+        _exit(0);
+    }
+    char c;
+    CHECK(read(ready[0], &c, 1) == 1);
+    CHECK(wfix::exists(journal::pathFor(path)));
+    auto reader = WritableDatabase::open(path, jet::writer::OpenMode::ReadOnly); // waits, does not fail
+    CHECK(reader->recovery() == journal::Recovery::Nothing);
+    CHECK_EQ(reader->findRows("Slovicka", "ID", 1).size(), std::size_t(1));
+    auto plain = jet::Database::open(path);
+    CHECK_EQ(plain.tableNames().size(), std::size_t(1));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    CHECK(wfix::fileBytes(path) == bytes);
+    close(ready[0]);
+    close(ready[1]);
+}
+
+TEST(readerSeesAnotherHandlesCommitWithoutReopening)
+{
+    const std::string path = createdDictionary(wfix::scratchDir());
+    auto reader = jet::Database::open(path);
+    const jet::TableDef table = reader.tableDef("Slovicka");
+    auto count = [&] {
+        std::size_t rows = 0;
+        reader.forEachRow(table, [&](jet::RowId, const std::vector<jet::Value>&) { ++rows; });
+        return rows;
+    };
+    CHECK_EQ(count(), std::size_t(0));
+    auto writer = WritableDatabase::open(path);
+    for (int i = 1; i <= 3; ++i) {
+        writer->insert("Slovicka", {{"Universal", "w" + std::to_string(i)}, {"Czech", std::string(200, 'x')}});
+        CHECK_EQ(count(), std::size_t(i));
+    }
+}
+
+} // namespace
+
+CHECK_MAIN()
