@@ -16,7 +16,7 @@ PageTransaction::PageTransaction(int fd, std::string databasePath, std::uint32_t
 {
     struct stat st {};
     if (fstat(fd_, &st) != 0)
-        throw WriteError("cannot read the size of " + path_ + ": " + std::strerror(errno));
+        throw WriteError("cannot read the size of " + path_ + ": " + std::strerror(errno), ErrorKind::InputOutput);
     originalSize_ = std::uint64_t(st.st_size);
     originalPages_ = std::uint32_t(originalSize_ / pageSize_);
     pageCount_ = originalPages_;
@@ -99,12 +99,12 @@ void PageTransaction::commit()
                 if (w < 0 && errno == EINTR)
                     continue;
                 if (w <= 0)
-                    throw WriteError("cannot write " + path_ + ": " + std::strerror(errno));
+                    throw WriteError("cannot write " + path_ + ": " + std::strerror(errno), ErrorKind::InputOutput);
                 done += std::size_t(w);
             }
         }
         if (fsync(fd_) != 0)
-            throw WriteError("cannot flush " + path_ + ": " + std::strerror(errno));
+            throw WriteError("cannot flush " + path_ + ": " + std::strerror(errno), ErrorKind::InputOutput);
     } catch (...) {
         // Put the file back as it was; if even that fails the journal stays
         // and the next open rolls it back.
