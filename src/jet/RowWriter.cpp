@@ -60,14 +60,20 @@ RowPointer RowWriter::place(const TableLayout& t, const std::vector<std::uint8_t
         page = last->second;
     } else {
         // Any page of the table with room, the space of deleted rows included.
-        // A page found too full is passed by for the rest of the transaction.
-        for (std::uint32_t candidate : UsageMap(tx_, f_, t.freeMap).pages()) {
+        // A page too full for the row leaves the map of pages with free
+        // space (a delete on it puts it back), so that later writes pass it by.
+        UsageMap freeMap(tx_, f_, t.freeMap);
+        for (std::uint32_t candidate : freeMap.pages()) {
             if (usable(candidate)) {
                 page = candidate;
                 break;
             }
-            if (candidate < tx_.pageCount() && candidate != avoidPage)
-                crowded_.insert(candidate);
+            if (candidate >= tx_.pageCount() || candidate == avoidPage || crowded_.count(candidate))
+                continue;
+            crowded_.insert(candidate);
+            const std::uint8_t* p = tx_.read(candidate);
+            if (p[0] == 0x01 && datapage::owner(p) == t.tdefPage)
+                freeMap.remove(candidate);
         }
     }
     if (!page) {
