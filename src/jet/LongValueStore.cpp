@@ -112,10 +112,10 @@ void LongValueStore::release(const TableLayout& table, const ColumnLayout& colum
     bool chain = !(head & kSingleFlag);
     for (int guard = 0; guard < 100000 && at.page != 0; ++guard) {
         if (at.page >= tx_.pageCount() || !datapage::isLongValuePage(tx_.read(at.page)))
-            throw WriteError("a long value points outside its pages; the row was left as it is");
+            throw WriteError("a long value points outside its pages; the row was left as it is", ErrorKind::Damaged);
         auto slots = datapage::slots(tx_.read(at.page), f_);
         if (at.row >= slots.size())
-            throw WriteError("a long value points to a missing row; the row was left as it is");
+            throw WriteError("a long value points to a missing row; the row was left as it is", ErrorKind::Damaged);
         RowPointer next{0, 0};
         if (chain && slots[at.row].bytes.size() >= 4)
             next = RowPointer::fromRaw(bytes::get32(&slots[at.row].bytes[0]));

@@ -28,7 +28,7 @@ PageTransaction::Page& PageTransaction::load(std::uint32_t number)
     if (it != pages_.end())
         return it->second;
     if (number >= pageCount_)
-        throw WriteError(path_ + ": page " + std::to_string(number) + " lies beyond the end of the file");
+        throw WriteError(path_ + ": page " + std::to_string(number) + " lies beyond the end of the file", ErrorKind::Damaged);
     Page page;
     page.bytes.resize(pageSize_);
     std::size_t got = 0;

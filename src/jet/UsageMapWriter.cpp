@@ -19,7 +19,7 @@ constexpr std::uint8_t kMapPage = 0x05;
 const std::uint8_t* mapPageBytes(PageTransaction& tx, std::uint32_t page)
 {
     if (page >= tx.pageCount() || tx.read(page)[0] != kMapPage)
-        throw WriteError("a usage map points to page " + std::to_string(page) + ", which is not a map page");
+        throw WriteError("a usage map points to page " + std::to_string(page) + ", which is not a map page", ErrorKind::Damaged);
     return tx.read(page);
 }
 
@@ -34,7 +34,7 @@ std::vector<std::uint8_t> UsageMap::load() const
                          ", which is not a data page");
     auto s = datapage::slot(tx_.read(where_.page), f_, where_.row);
     if (s.bytes.size() < 5 || (s.bytes[0] != kInline && s.bytes[0] != kReference))
-        throw WriteError("a usage map on page " + std::to_string(where_.page) + " is damaged");
+        throw WriteError("a usage map on page " + std::to_string(where_.page) + " is damaged", ErrorKind::Damaged);
     return s.bytes;
 }
 
