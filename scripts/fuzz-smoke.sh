@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# A short libFuzzer run over the Access engine's reader: builds build-fuzz/
-# with clang and the address and undefined-behaviour sanitizers, then runs the
-# fuzz target a fixed number of times over a copy of the test databases.
-# Fails on any finding. Set FUZZ_RUNS to change the number of runs.
+# A short libFuzzer run over the Access engine's reader and writer: builds
+# build-fuzz/ with clang and the address and undefined-behaviour sanitizers,
+# then runs each fuzz target a fixed number of times over a copy of the test
+# databases. Fails on any finding. Set FUZZ_RUNS (reads) and FUZZ_WRITE_RUNS
+# (writes, each one a file written and read back) to change the numbers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${FUZZ_RUNS:-20000}
+write_runs=${FUZZ_WRITE_RUNS:-3000}
 testdata=${LEXARA_TESTDATA_DIR:-$(pwd)/tests/data}
 
 sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
@@ -15,7 +17,7 @@ cmake -S . -B build-fuzz -G Ninja \
   -DLEXARA_GUI=OFF -DLEXARA_FUZZ=ON \
   -DLEXARA_TESTDATA_DIR="$testdata" \
   -DCMAKE_CXX_FLAGS="$sanitize" >/dev/null
-cmake --build build-fuzz -j2 --target jet_read_fuzzer
+cmake --build build-fuzz -j2 --target jet_read_fuzzer jet_write_fuzzer
 
 corpus=build-fuzz/fuzz-corpus
 rm -rf "$corpus" build-fuzz/fuzz-findings
@@ -26,4 +28,13 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 build-fuzz/tests/jet_read_fuzzer "$corpus" \
   -runs="$runs" -seed=1 -max_len=400000 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix=build-fuzz/fuzz-findings/ -print_final_stats=1
-echo "fuzz-smoke: $runs runs without findings"
+echo "fuzz-smoke: $runs read runs without findings"
+
+write_corpus=build-fuzz/fuzz-write-corpus
+rm -rf "$write_corpus"
+mkdir -p "$write_corpus"
+cp "$testdata"/mdb/*.mdb "$write_corpus"/
+build-fuzz/tests/jet_write_fuzzer "$write_corpus" \
+  -runs="$write_runs" -seed=1 -max_len=400000 -timeout=20 -rss_limit_mb=2048 \
+  -artifact_prefix=build-fuzz/fuzz-findings/ -print_final_stats=1
+echo "fuzz-smoke: $write_runs write runs without findings"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the whole test suite: installs what the tests need, builds, and runs
-# CTest with the GUI tests on Qt's offscreen platform, then the fuzz smoke run.
+# CTest with the GUI tests on Qt's offscreen platform, then the engine's tests
+# under the sanitizers and the fuzz smoke run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -12,4 +13,5 @@ rm -rf build/test-app
 bash scripts/make-dictionaries.sh build/test-app build/lexara-import
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2
+bash scripts/sanitize-tests.sh
 bash scripts/fuzz-smoke.sh

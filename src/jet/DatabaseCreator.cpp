@@ -135,7 +135,7 @@ void writeAll(int fd, const std::vector<std::uint8_t>& b, const std::string& pat
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0)
-            throw WriteError("cannot write " + path + ": " + std::strerror(errno));
+            throw WriteError("cannot write " + path + ": " + std::strerror(errno), ErrorKind::InputOutput);
         done += std::size_t(w);
     }
 }
@@ -207,12 +207,12 @@ void createDatabase(const std::string& path, const NewTable& user)
             throw WriteError("cannot remove the stale journal " + journal::pathFor(path) + ": " + std::strerror(e));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
-        throw WriteError("cannot create " + temp + ": " + std::strerror(errno));
+        throw WriteError("cannot create " + temp + ": " + std::strerror(errno), ErrorKind::InputOutput);
     try {
         for (const auto& p : pages)
             writeAll(fd, p, temp);
         if (fsync(fd) != 0)
-            throw WriteError("cannot flush " + temp + ": " + std::strerror(errno));
+            throw WriteError("cannot flush " + temp + ": " + std::strerror(errno), ErrorKind::InputOutput);
         ::close(fd);
         fd = -1;
 
@@ -220,7 +220,7 @@ void createDatabase(const std::string& path, const NewTable& user)
         const std::string now = isoNow();
         auto batch = db->beginBatch();
         auto object = [&](std::int32_t id, std::int32_t parent, const std::string& name, int type, std::int32_t flags) {
-            batch.insert("MSysObjects", {{"Id", std::to_string(id)},
+            batch.insertIntoNewCatalogue({{"Id", std::to_string(id)},
                                          {"ParentId", std::to_string(parent)},
                                          {"Name", name},
                                          {"Type", std::to_string(type)},
@@ -239,7 +239,7 @@ void createDatabase(const std::string& path, const NewTable& user)
         db.reset();
 
         if (::link(temp.c_str(), path.c_str()) != 0)
-            throw WriteError("cannot create " + path + ": " + std::strerror(errno));
+            throw WriteError("cannot create " + path + ": " + std::strerror(errno), ErrorKind::InputOutput);
         ::unlink(temp.c_str());
         journal::syncFolderOf(path);
     } catch (...) {

@@ -9,8 +9,23 @@ std::string compose(const std::string& file, const std::string& reason)
 }
 } // namespace
 
-Error::Error(std::string file, std::string reason)
-    : std::runtime_error(compose(file, reason)), file_(std::move(file)), reason_(std::move(reason))
+const char* kindName(ErrorKind kind)
+{
+    switch (kind) {
+    case ErrorKind::Damaged:
+        return "damaged";
+    case ErrorKind::Unsupported:
+        return "unsupported";
+    case ErrorKind::Refused:
+        return "refused";
+    case ErrorKind::InputOutput:
+        return "input/output";
+    }
+    return "damaged";
+}
+
+Error::Error(std::string file, std::string reason, ErrorKind kind)
+    : std::runtime_error(compose(file, reason)), file_(std::move(file)), reason_(std::move(reason)), kind_(kind)
 {
 }
 

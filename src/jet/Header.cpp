@@ -6,6 +6,7 @@
 #include <string>
 
 #include "jet/Bytes.h"
+#include "jet/Error.h"
 #include "jet/Pager.h"
 #include "jet/Rc4.h"
 
@@ -92,9 +93,10 @@ Header readHeader(Pager& pager)
         h.created = getDouble(h.page0, kCreatedOffset);
 
     if (h.encodingKey != 0)
-        pager.fail("is encrypted; encrypted databases cannot be read");
+        throw Error(pager.name(), "is encrypted; encrypted databases cannot be read", ErrorKind::Unsupported);
     if (passwordSet(f, h.page0, h.created))
-        pager.fail("is protected by a database password; remove the password in Access to open it here");
+        throw Error(pager.name(), "is protected by a database password; remove the password in Access to open it here",
+                    ErrorKind::Refused);
     return h;
 }
 

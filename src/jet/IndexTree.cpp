@@ -279,16 +279,7 @@ private:
     void release(std::uint32_t page)
     {
         UsageMap(tx_, f_, ix_.usedPages).remove(page);
-        std::memset(tx_.modify(page), 0, f_.pageSize);
-        const std::uint8_t* p1 = tx_.read(1);
-        if (p1[0] != 0x01 || datapage::rowCount(p1, f_) == 0)
-            return;
-        const auto row = datapage::slot(p1, f_, 0).bytes;
-        if (row.size() >= 5 && row[0] == 0x00) {
-            const std::uint32_t start = bytes::get32(&row[1]);
-            if (page >= start && page - start < (row.size() - 5) * 8)
-                UsageMap(tx_, f_, RowPointer{1, 0}).add(page);
-        }
+        releasePage(tx_, f_, page);
     }
 
     void put(std::uint32_t number, bool leaf, const std::vector<Entry>& own, std::uint32_t prev, std::uint32_t next,

@@ -15,25 +15,37 @@ constexpr std::uint32_t kLengthMask = 0x3FFFFFFFu;
 
 } // namespace
 
+RowPointer LongValueStore::mapOf(const TableLayout& table, const ColumnLayout& column)
+{
+    return column.lvUsedMap ? *column.lvUsedMap : table.usedMap;
+}
+
 RowPointer LongValueStore::addRow(const TableLayout& table, const ColumnLayout& column,
                                   const std::vector<std::uint8_t>& row)
 {
-    RowPointer mapAt = column.lvUsedMap ? *column.lvUsedMap : table.usedMap;
+    // Each column's values go to the pages its own map lists (a Jet 3 table
+    // keeps them in the table's map).
+    const RowPointer mapAt = mapOf(table, column);
     UsageMap map(tx_, f_, mapAt);
     auto fits = [&](std::uint32_t page) {
-        if (page == 0 || page >= tx_.pageCount())
+        if (page == 0 || page >= tx_.pageCount() || crowded_.count(page))
             return false;
         const std::uint8_t* p = tx_.read(page);
         return datapage::isLongValuePage(p) && datapage::hasRoomFor(p, f_, row.size());
     };
     std::uint32_t page = 0;
-    if (fits(lastPage_)) {
-        page = lastPage_;
+    auto last = lastPage_.find(mapAt.raw());
+    if (last != lastPage_.end() && fits(last->second)) {
+        page = last->second;
     } else {
-        auto pages = map.pages();
-        for (std::size_t k = 0; k < pages.size() && k < 4 && !page; ++k)
-            if (fits(pages[pages.size() - 1 - k]))
-                page = pages[pages.size() - 1 - k];
+        for (std::uint32_t candidate : map.pages()) {
+            if (fits(candidate)) {
+                page = candidate;
+                break;
+            }
+            if (candidate < tx_.pageCount())
+                crowded_.insert(candidate);
+        }
     }
     if (!page) {
         page = allocatePage(tx_, f_);
@@ -44,7 +56,7 @@ RowPointer LongValueStore::addRow(const TableLayout& table, const ColumnLayout& 
     slots.push_back({0, row});
     if (!datapage::store(tx_.modify(page), f_, slots))
         throw WriteError("a long value does not fit its page");
-    lastPage_ = page;
+    lastPage_[mapAt.raw()] = page;
     return RowPointer{page, std::uint32_t(slots.size() - 1)};
 }
 
@@ -88,7 +100,8 @@ std::vector<std::uint8_t> LongValueStore::store(const TableLayout& table, const 
     return field;
 }
 
-void LongValueStore::release(const std::vector<std::uint8_t>& field)
+void LongValueStore::release(const TableLayout& table, const ColumnLayout& column,
+                             const std::vector<std::uint8_t>& field)
 {
     if (field.size() < 12)
         return;
@@ -99,19 +112,42 @@ void LongValueStore::release(const std::vector<std::uint8_t>& field)
     bool chain = !(head & kSingleFlag);
     for (int guard = 0; guard < 100000 && at.page != 0; ++guard) {
         if (at.page >= tx_.pageCount() || !datapage::isLongValuePage(tx_.read(at.page)))
-            throw WriteError("a long value points outside its pages; the row was left as it is");
+            throw WriteError("a long value points outside its pages; the row was left as it is", ErrorKind::Damaged);
         auto slots = datapage::slots(tx_.read(at.page), f_);
         if (at.row >= slots.size())
-            throw WriteError("a long value points to a missing row; the row was left as it is");
+            throw WriteError("a long value points to a missing row; the row was left as it is", ErrorKind::Damaged);
         RowPointer next{0, 0};
         if (chain && slots[at.row].bytes.size() >= 4)
             next = RowPointer::fromRaw(bytes::get32(&slots[at.row].bytes[0]));
+        // The row is marked deleted, as Access does, and gives its space back.
         slots[at.row].flags = datapage::kDeleted | datapage::kPointer;
+        slots[at.row].bytes.clear();
         datapage::store(tx_.modify(at.page), f_, slots);
+        crowded_.erase(at.page);
+        bool empty = true;
+        for (const auto& s : slots)
+            empty = empty && (s.flags & datapage::kDeleted);
+        if (empty)
+            releaseEmptyPage(table, column, at.page);
         if (!chain)
             break;
         at = next;
     }
+}
+
+// A long-value page without a live row leaves its column's map and goes back
+// to the database's free pages, for any later use.
+void LongValueStore::releaseEmptyPage(const TableLayout& table, const ColumnLayout& column, std::uint32_t page)
+{
+    const RowPointer mapAt = mapOf(table, column);
+    UsageMap map(tx_, f_, mapAt);
+    if (!map.contains(page))
+        return; // listed elsewhere: left as it is
+    map.remove(page);
+    auto last = lastPage_.find(mapAt.raw());
+    if (last != lastPage_.end() && last->second == page)
+        lastPage_.erase(last);
+    releasePage(tx_, f_, page);
 }
 
 } // namespace jet::writer

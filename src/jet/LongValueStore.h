@@ -8,6 +8,8 @@
 #include "jet/TableLayout.h"
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace jet::writer {
@@ -19,17 +21,21 @@ public:
     // The field for the row; places the data on LVAL pages when it is long.
     std::vector<std::uint8_t> store(const TableLayout& table, const ColumnLayout& column,
                                     const std::vector<std::uint8_t>& data);
-    // Marks the LVAL rows of a field deleted, as Access does.
-    void release(const std::vector<std::uint8_t>& field);
+    // Marks the LVAL rows of a column's field deleted, as Access does; a page
+    // left without live rows goes back to the database's free pages.
+    void release(const TableLayout& table, const ColumnLayout& column, const std::vector<std::uint8_t>& field);
 
     static constexpr std::size_t kInlineLimit = 64;
 
 private:
     RowPointer addRow(const TableLayout& table, const ColumnLayout& column, const std::vector<std::uint8_t>& row);
+    void releaseEmptyPage(const TableLayout& table, const ColumnLayout& column, std::uint32_t page);
+    static RowPointer mapOf(const TableLayout& table, const ColumnLayout& column);
 
     PageTransaction& tx_;
     WriteFormat f_;
-    std::uint32_t lastPage_ = 0;
+    std::map<std::uint32_t, std::uint32_t> lastPage_; // the last page written, per usage map
+    std::set<std::uint32_t> crowded_;                 // pages found too full in this transaction
 };
 
 } // namespace jet::writer

@@ -16,7 +16,7 @@ PageTransaction::PageTransaction(os::File& file, std::uint32_t pageSize)
     : file_(file), path_(file.path()), pageSize_(pageSize)
 {
     if (int e = file_.size(originalSize_))
-        throw WriteError("cannot read the size of " + path_ + ": " + std::strerror(e));
+        throw WriteError("cannot read the size of " + path_ + ": " + std::strerror(e), ErrorKind::InputOutput);
     originalPages_ = std::uint32_t(originalSize_ / pageSize_);
     pageCount_ = originalPages_;
 }
@@ -27,7 +27,7 @@ PageTransaction::Page& PageTransaction::load(std::uint32_t number)
     if (it != pages_.end())
         return it->second;
     if (number >= pageCount_)
-        throw WriteError(path_ + ": page " + std::to_string(number) + " lies beyond the end of the file");
+        throw WriteError(path_ + ": page " + std::to_string(number) + " lies beyond the end of the file", ErrorKind::Damaged);
     Page page;
     page.bytes.resize(pageSize_);
     if (file_.read(std::uint64_t(number) * pageSize_, page.bytes) != 0)
@@ -87,9 +87,9 @@ void PageTransaction::commit()
     try {
         for (std::uint32_t number : dirty)
             if (int e = file_.write(std::uint64_t(number) * pageSize_, pages_[number].bytes))
-                throw WriteError("cannot write " + path_ + ": " + std::strerror(e));
+                throw WriteError("cannot write " + path_ + ": " + std::strerror(e), ErrorKind::InputOutput);
         if (int e = file_.sync())
-            throw WriteError("cannot flush " + path_ + ": " + std::strerror(e));
+            throw WriteError("cannot flush " + path_ + ": " + std::strerror(e), ErrorKind::InputOutput);
     } catch (...) {
         // Put the file back as it was; if even that fails the journal stays
         // and the next reader or writer to take the lock rolls it back.

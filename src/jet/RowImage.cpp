@@ -16,7 +16,7 @@ struct Frame {
     std::size_t fixedAt = 0;
 };
 
-[[noreturn]] void damaged() { throw WriteError("a row of the table is damaged"); }
+[[noreturn]] void damaged() { throw WriteError("a row of the table is damaged", ErrorKind::Damaged); }
 
 Frame frameJet4(const std::vector<std::uint8_t>& r)
 {
@@ -75,7 +75,10 @@ std::vector<Cell> splitRow(const TableLayout& t, const WriteFormat& f, const std
 {
     Frame fr = f.jet4 ? frameJet4(r) : frameJet3(r);
     const std::size_t nvar = fr.varOffsets.size() - 1;
+    // The fixed area ends where the variable data begins, inside the row.
     const std::size_t fixedEnd = fr.varOffsets.empty() ? fr.maskAt : fr.varOffsets[0];
+    if (fixedEnd > fr.maskAt)
+        damaged();
     std::vector<Cell> cells(t.columns.size());
     for (std::size_t i = 0; i < t.columns.size(); ++i) {
         const ColumnLayout& c = t.columns[i];

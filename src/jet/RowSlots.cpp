@@ -16,7 +16,7 @@ std::vector<Slot> slots(const std::uint8_t* page, const WriteFormat& f)
 {
     const std::size_t n = rowCount(page, f);
     if (f.rowTableAt() + 2 * n > f.pageSize)
-        throw WriteError("a data page has a damaged row table");
+        throw WriteError("a data page has a damaged row table", ErrorKind::Damaged);
     std::vector<Slot> out(n);
     std::size_t end = f.pageSize;
     for (std::size_t i = 0; i < n; ++i) {
@@ -24,7 +24,7 @@ std::vector<Slot> slots(const std::uint8_t* page, const WriteFormat& f)
         std::size_t start = word & kOffsetMask;
         out[i].flags = word & (kDeleted | kPointer);
         if (start < f.rowTableAt() + 2 * n || start > end)
-            throw WriteError("a data page has a damaged row offset");
+            throw WriteError("a data page has a damaged row offset", ErrorKind::Damaged);
         out[i].bytes.assign(page + start, page + end);
         end = start;
     }

@@ -49,7 +49,7 @@ RowPointer RowWriter::place(const TableLayout& t, const std::vector<std::uint8_t
                             std::uint32_t avoidPage)
 {
     auto usable = [&](std::uint32_t page) {
-        if (page == 0 || page == avoidPage || page >= tx_.pageCount())
+        if (page == 0 || page == avoidPage || page >= tx_.pageCount() || crowded_.count(page))
             return false;
         const std::uint8_t* p = tx_.read(page);
         return p[0] == 0x01 && datapage::owner(p) == t.tdefPage && datapage::hasRoomFor(p, f_, row.size());
@@ -59,11 +59,22 @@ RowPointer RowWriter::place(const TableLayout& t, const std::vector<std::uint8_t
     if (last != lastPage_.end() && usable(last->second)) {
         page = last->second;
     } else {
-        // A page with room, looking at the newest few pages with free space only.
-        auto pages = UsageMap(tx_, f_, t.freeMap).pages();
-        for (std::size_t k = 0; k < pages.size() && k < 8 && !page; ++k)
-            if (usable(pages[pages.size() - 1 - k]))
-                page = pages[pages.size() - 1 - k];
+        // Any page of the table with room, the space of deleted rows included.
+        // A page too full for the row leaves the map of pages with free
+        // space (a delete on it puts it back), so that later writes pass it by.
+        UsageMap freeMap(tx_, f_, t.freeMap);
+        for (std::uint32_t candidate : freeMap.pages()) {
+            if (usable(candidate)) {
+                page = candidate;
+                break;
+            }
+            if (candidate >= tx_.pageCount() || candidate == avoidPage || crowded_.count(candidate))
+                continue;
+            crowded_.insert(candidate);
+            const std::uint8_t* p = tx_.read(candidate);
+            if (p[0] == 0x01 && datapage::owner(p) == t.tdefPage)
+                freeMap.remove(candidate);
+        }
     }
     if (!page) {
         page = allocatePage(tx_, f_);
@@ -77,6 +88,18 @@ RowPointer RowWriter::place(const TableLayout& t, const std::vector<std::uint8_t
         throw WriteError("a row does not fit its page");
     lastPage_[t.tdefPage] = page;
     return RowPointer{page, std::uint32_t(slots.size() - 1)};
+}
+
+// A deleted slot keeps its number (row ids never change) but gives its bytes
+// back to the page, which the table's map of pages with free space then lists.
+void RowWriter::clearSlot(const TableLayout& t, RowPointer at)
+{
+    const std::vector<std::uint8_t> none;
+    setSlot(at, &none, datapage::kDeleted | datapage::kPointer);
+    crowded_.erase(at.page);
+    UsageMap freeMap(tx_, f_, t.freeMap);
+    if (!freeMap.contains(at.page))
+        freeMap.add(at.page);
 }
 
 void RowWriter::setSlot(RowPointer at, const std::vector<std::uint8_t>* bytes, std::uint16_t flags)
@@ -131,7 +154,7 @@ void RowWriter::update(TableLayout& t, RowId id, const RowValues& values)
     for (const auto& v : values) {
         std::size_t i = indexOf(t, v);
         if (t.columns[i].longValue() && cells[i].present)
-            longValues_.release(cells[i].bytes);
+            longValues_.release(t, t.columns[i], cells[i].bytes);
         cells[i] = encodeCell(t, t.columns[i], f_, v.value, longValues_);
     }
     std::vector<std::uint8_t> bytes = joinRow(t, f_, cells);
@@ -149,7 +172,7 @@ void RowWriter::update(TableLayout& t, RowId id, const RowValues& values)
     // reach it only through the pointer left in its home slot.
     RowPointer moved = place(t, bytes, datapage::kDeleted, row.at.page);
     if (row.at.page != row.home.page || row.at.row != row.home.row)
-        setSlot(row.at, nullptr, datapage::kDeleted | datapage::kPointer);
+        clearSlot(t, row.at);
     std::vector<std::uint8_t> pointer(4, 0);
     bytes::put32(pointer.data(), moved.raw());
     setSlot(row.home, &pointer, datapage::kPointer);
@@ -162,12 +185,12 @@ void RowWriter::remove(TableLayout& t, RowId id)
     std::vector<Cell> cells = splitRow(t, f_, row.bytes);
     for (std::size_t i = 0; i < t.columns.size(); ++i)
         if (t.columns[i].longValue() && cells[i].present)
-            longValues_.release(cells[i].bytes);
+            longValues_.release(t, t.columns[i], cells[i].bytes);
     for (const auto& ix : t.realIndexes)
         indexes_.change(tx_, f_, t, ix, numindex::entryFor(t, ix, cells, row.home), std::nullopt);
-    setSlot(row.at, nullptr, datapage::kDeleted | datapage::kPointer);
+    clearSlot(t, row.at);
     if (row.at.page != row.home.page || row.at.row != row.home.row)
-        setSlot(row.home, nullptr, datapage::kDeleted | datapage::kPointer);
+        clearSlot(t, row.home);
     if (t.rowCount > 0)
         t.rowCount -= 1;
     t.store(tx_, f_);

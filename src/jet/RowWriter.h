@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,14 @@ private:
     RowPointer place(const TableLayout& table, const std::vector<std::uint8_t>& row, std::uint16_t flags,
                      std::uint32_t avoidPage);
     void setSlot(RowPointer at, const std::vector<std::uint8_t>* bytes, std::uint16_t flags);
+    void clearSlot(const TableLayout& table, RowPointer at);
 
     PageTransaction& tx_;
     WriteFormat f_;
     LongValueStore longValues_;
     numindex::IndexKeeper indexes_;
     std::map<std::uint32_t, std::uint32_t> lastPage_; // per table definition page
+    std::set<std::uint32_t> crowded_; // pages found too full for a row in this transaction
 };
 
 } // namespace jet::writer

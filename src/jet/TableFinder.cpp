@@ -37,10 +37,10 @@ LiveRow resolveRow(PageTransaction& tx, const WriteFormat& f, const TableLayout&
     LiveRow row{home, home, std::move(s.bytes)};
     for (int hops = 0; s.flags & datapage::kPointer; ++hops) {
         if (hops > 8 || row.bytes.size() < 4)
-            throw WriteError("row " + rowId(home) + " of table " + table.name + " has a damaged overflow pointer");
+            throw WriteError("row " + rowId(home) + " of table " + table.name + " has a damaged overflow pointer", ErrorKind::Damaged);
         row.at = RowPointer::fromRaw(bytes::get32(row.bytes.data()));
         if (!ownedDataPage(tx, row.at.page, table.tdefPage))
-            throw WriteError("row " + rowId(home) + " of table " + table.name + " has a damaged overflow pointer");
+            throw WriteError("row " + rowId(home) + " of table " + table.name + " has a damaged overflow pointer", ErrorKind::Damaged);
         s = datapage::slot(tx.read(row.at.page), f, row.at.row);
         row.bytes = std::move(s.bytes);
         // The moved row itself carries the deleted flag so that scans pass it by.
@@ -78,7 +78,7 @@ std::vector<TableEntry> listTables(PageTransaction& tx, const WriteFormat& f)
     const ColumnLayout* type = catalog.column("Type");
     const ColumnLayout* flags = catalog.column("Flags");
     if (!id || !name || !type)
-        throw WriteError("the catalogue of the database is damaged");
+        throw WriteError("the catalogue of the database is damaged", ErrorKind::Damaged);
     auto index = [&](const ColumnLayout* c) { return std::size_t(c - catalog.columns.data()); };
     std::vector<TableEntry> out;
     forEachRow(tx, f, catalog, [&](const LiveRow& row) {

@@ -21,10 +21,10 @@ std::vector<std::uint8_t> readChain(PageTransaction& tx, const WriteFormat& f, s
     std::size_t guard = 0;
     while (page != 0) {
         if (++guard > 64)
-            throw WriteError("a table definition runs over too many pages");
+            throw WriteError("a table definition runs over too many pages", ErrorKind::Damaged);
         const std::uint8_t* p = tx.read(page);
         if (p[0] != 0x02)
-            throw WriteError("page " + std::to_string(page) + " is not a table definition");
+            throw WriteError("page " + std::to_string(page) + " is not a table definition", ErrorKind::Damaged);
         pages.push_back(page);
         if (out.empty())
             out.assign(p, p + f.pageSize);
@@ -106,10 +106,10 @@ TableLayout TableLayout::read(PageTransaction& tx, const WriteFormat& f, std::ui
     try {
         def = parseTableDef(std::move(chain), std::move(pages), f.format(), f.codePage, std::string());
     } catch (const Error&) {
-        throw WriteError(damaged);
+        throw WriteError(damaged, ErrorKind::Damaged);
     }
     if (def.logicalIndexes.size() > 1000 || def.realIndexes.size() > 1000)
-        throw WriteError(damaged);
+        throw WriteError(damaged, ErrorKind::Damaged);
 
     TableLayout t;
     t.tdefPage = tdefPage;

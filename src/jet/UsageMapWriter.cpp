@@ -5,6 +5,8 @@
 #include "jet/PageTransaction.h"
 #include "jet/WriteError.h"
 
+#include <cstring>
+
 namespace jet::writer {
 namespace {
 
@@ -17,7 +19,7 @@ constexpr std::uint8_t kMapPage = 0x05;
 const std::uint8_t* mapPageBytes(PageTransaction& tx, std::uint32_t page)
 {
     if (page >= tx.pageCount() || tx.read(page)[0] != kMapPage)
-        throw WriteError("a usage map points to page " + std::to_string(page) + ", which is not a map page");
+        throw WriteError("a usage map points to page " + std::to_string(page) + ", which is not a map page", ErrorKind::Damaged);
     return tx.read(page);
 }
 
@@ -32,7 +34,7 @@ std::vector<std::uint8_t> UsageMap::load() const
                          ", which is not a data page");
     auto s = datapage::slot(tx_.read(where_.page), f_, where_.row);
     if (s.bytes.size() < 5 || (s.bytes[0] != kInline && s.bytes[0] != kReference))
-        throw WriteError("a usage map on page " + std::to_string(where_.page) + " is damaged");
+        throw WriteError("a usage map on page " + std::to_string(where_.page) + " is damaged", ErrorKind::Damaged);
     return s.bytes;
 }
 
@@ -164,24 +166,76 @@ void UsageMap::remove(std::uint32_t page)
     save(row);
 }
 
+namespace {
+
+constexpr RowPointer kFreePages{1, 0};
+constexpr std::uint32_t kFirstReusablePage = 3; // past the header, the free-page map and the catalogue
+
+// The inline window of the database's free-page map, or nothing when the map
+// is missing or kept by reference (whose pages this engine leaves alone).
+bool inFreeMapWindow(PageTransaction& tx, const WriteFormat& f, std::uint32_t page)
+{
+    const std::uint8_t* p1 = tx.read(1);
+    if (p1[0] != 0x01 || datapage::rowCount(p1, f) == 0)
+        return false;
+    const auto row = datapage::slot(p1, f, 0).bytes;
+    if (row.size() < 5 || row[0] != kInline)
+        return false;
+    const std::uint32_t start = bytes::get32(&row[1]);
+    return page >= start && page - start < (row.size() - 5) * 8;
+}
+
+bool allZero(const std::uint8_t* p, std::uint32_t size)
+{
+    for (std::uint32_t i = 0; i < size; ++i)
+        if (p[i])
+            return false;
+    return true;
+}
+
+// A page inside the file that the free-page map lists and that holds nothing
+// (a freed page is zeroed, so a map that says more than it should never
+// gives away a page in use). It leaves the map.
+std::uint32_t takeFreePage(PageTransaction& tx, const WriteFormat& f)
+{
+    const std::uint8_t* p1 = tx.read(1);
+    if (p1[0] != 0x01 || datapage::rowCount(p1, f) == 0)
+        return 0;
+    const auto row = datapage::slot(p1, f, 0).bytes;
+    if (row.size() < 5 || row[0] != kInline)
+        return 0;
+    UsageMap map(tx, f, kFreePages);
+    for (std::uint32_t page : map.pages()) {
+        if (page >= tx.pageCount())
+            break;
+        if (page < kFirstReusablePage || !allZero(tx.read(page), f.pageSize))
+            continue;
+        map.remove(page);
+        return page;
+    }
+    return 0;
+}
+
+} // namespace
+
 std::uint32_t allocatePage(PageTransaction& tx, const WriteFormat& f)
 {
+    if (std::uint32_t reused = takeFreePage(tx, f))
+        return reused;
     std::uint32_t page = tx.append();
     // The free-page map marks pages past the end of the file as free; the
     // new page is no longer. Only inline maps are cleared; a page outside
     // its window was never listed.
-    const std::uint8_t* p1 = tx.read(1);
-    if (p1[0] == 0x01 && datapage::rowCount(p1, f) > 0) {
-        auto row = datapage::slot(p1, f, 0).bytes;
-        if (row.size() >= 5 && row[0] == kInline) {
-            std::uint32_t start = bytes::get32(&row[1]);
-            if (page >= start && page - start < (row.size() - 5) * 8) {
-                UsageMap global(tx, f, RowPointer{1, 0});
-                global.remove(page);
-            }
-        }
-    }
+    if (inFreeMapWindow(tx, f, page))
+        UsageMap(tx, f, kFreePages).remove(page);
     return page;
+}
+
+void releasePage(PageTransaction& tx, const WriteFormat& f, std::uint32_t page)
+{
+    std::memset(tx.modify(page), 0, f.pageSize);
+    if (page >= kFirstReusablePage && inFreeMapWindow(tx, f, page))
+        UsageMap(tx, f, kFreePages).add(page);
 }
 
 } // namespace jet::writer

@@ -30,7 +30,10 @@ private:
     RowPointer where_;
 };
 
-// Appends a page to the file and takes it out of the database's free-page map.
+// A page for new use: a freed page the database's free-page map lists, or
+// else one appended to the file; either way it leaves the free-page map.
 std::uint32_t allocatePage(PageTransaction& tx, const WriteFormat& f);
+// Zeroes a page no longer used and lists it in the free-page map.
+void releasePage(PageTransaction& tx, const WriteFormat& f, std::uint32_t page);
 
 } // namespace jet::writer

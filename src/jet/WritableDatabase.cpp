@@ -5,6 +5,7 @@
 #include "jet/RowImage.h"
 #include "jet/TableFinder.h"
 #include "jet/TextEncoder.h"
+#include "jet/WriteCheck.h"
 #include "jet/WriteError.h"
 
 #include <algorithm>
@@ -83,14 +84,14 @@ decltype(auto) WriteBatch::guarded(F&& f)
     }
 }
 
-TableLayout& WriteBatch::table(const std::string& name)
+TableLayout& WriteBatch::table(const std::string& name, SystemTables system)
 {
     requireOpen();
     for (auto& [key, layout] : s_->tables)
         if (equalNamesIgnoringCase(key, name))
             return layout;
     return guarded([&]() -> TableLayout& {
-        TableEntry e = findTable(s_->tx, s_->db.format_, name);
+        CheckedTable e = checkTableForWriting(s_->tx, s_->db.path_, name, system);
         TableLayout layout = TableLayout::read(s_->tx, s_->db.format_, e.tdefPage);
         layout.name = e.name;
         return s_->tables.emplace(e.name, std::move(layout)).first->second;
@@ -100,6 +101,12 @@ TableLayout& WriteBatch::table(const std::string& name)
 InsertResult WriteBatch::insert(const std::string& t, const RowValues& values)
 {
     TableLayout& layout = table(t);
+    return guarded([&] { return s_->writer.insert(layout, values); });
+}
+
+InsertResult WriteBatch::insertIntoNewCatalogue(const RowValues& values)
+{
+    TableLayout& layout = table("MSysObjects", SystemTables::AllowForNewFile);
     return guarded([&] { return s_->writer.insert(layout, values); });
 }
 

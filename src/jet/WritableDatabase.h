@@ -17,6 +17,7 @@
 #include "jet/Journal.h"
 #include "jet/OsFile.h"
 #include "jet/RowWriter.h"
+#include "jet/WriteCheck.h"
 #include "jet/WriteFormat.h"
 
 #include <map>
@@ -34,6 +35,7 @@ enum class OpenMode { ReadOnly, ReadWrite };
 
 class PageTransaction;
 class WritableDatabase;
+struct NewTable;
 
 // Must not outlive its database. After any error the batch is finished:
 // nothing of it reaches the file and its lock is released.
@@ -53,8 +55,13 @@ public:
 
 private:
     friend class WritableDatabase;
+    // The one path that writes a system table: the catalogue rows of a file
+    // being made anew. Every other write to a system table is refused.
+    friend void createDatabase(const std::string& path, const NewTable& table);
+    InsertResult insertIntoNewCatalogue(const RowValues& values);
+
     explicit WriteBatch(WritableDatabase& db);
-    TableLayout& table(const std::string& name);
+    TableLayout& table(const std::string& name, SystemTables system = SystemTables::Refuse);
     void requireOpen() const;
     template <typename F>
     decltype(auto) guarded(F&& f);

@@ -1,15 +1,22 @@
 #pragma once
-// The one error type of the writing half of the engine: a message meant for
-// the person using the program, so it names the file, table or column at fault.
+// The errors of the writing half of the engine: a jet::Error whose message is
+// meant for the person using the program, so it names the file, table or
+// column at fault. Catch jet::Error to handle reading and writing alike.
 
-#include <stdexcept>
+#include "jet/Error.h"
+
 #include <string>
 
 namespace jet::writer {
 
-class WriteError : public std::runtime_error {
+class WriteError : public jet::Error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit WriteError(std::string message, ErrorKind kind = ErrorKind::Refused)
+        : jet::Error(std::string(), std::move(message), kind)
+    {
+    }
+    // A failure the reader found, with its reason, kind, table and page.
+    explicit WriteError(const jet::Error& e) : jet::Error(e) {}
 };
 
 } // namespace jet::writer

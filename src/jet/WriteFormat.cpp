@@ -1,10 +1,13 @@
 #include "jet/WriteFormat.h"
 
+#include "jet/Header.h"
 #include "jet/LittleEndian.h"
+#include "jet/Pager.h"
 #include "jet/Rc4.h"
 #include "jet/WriteError.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace jet::writer {
@@ -17,28 +20,28 @@ void scrambleHeader(std::uint8_t* data, std::size_t length)
 
 WriteFormat readWriteFormat(const std::uint8_t* page0, std::size_t size)
 {
-    if (size < 0x100 || page0[0] != 0 || std::memcmp(page0 + 4, "Standard Jet DB", 15) != 0)
-        throw WriteError("not an Access database (Jet 3 or Jet 4)");
+    // The reader's header check, so that a file the reader turns away (a
+    // password, encryption, an unknown version) is never written either.
+    Header h;
+    try {
+        Pager pager(std::make_unique<MemorySource>(std::string(), std::vector<std::uint8_t>(page0, page0 + size)));
+        h = readHeader(pager);
+    } catch (const Error& e) {
+        WriteError refused("the database " + e.reason(), e.kind());
+        throw refused;
+    }
+    if (h.version > Version::Jet4)
+        throw WriteError("this Access database format is newer than Access 2000-2003 and is not written by this engine",
+                         ErrorKind::Unsupported);
     WriteFormat f;
-    std::uint8_t version = page0[0x14];
-    if (version > 1)
-        throw WriteError("this Access database format (version " + std::to_string(version) +
-                         ") is newer than Access 2000-2003 and is not written by this engine");
-    f.jet4 = version == 1;
-    f.pageSize = f.jet4 ? 4096 : 2048;
-    std::uint8_t header[128];
-    const std::size_t n = f.jet4 ? 128 : 126;
-    std::memcpy(header, page0 + 0x18, n);
-    scrambleHeader(header, n);
-    // Both formats keep the code page at 0x3C and the page encryption key at 0x3E.
-    std::uint16_t cp = bytes::get16(header + (0x3C - 0x18));
-    std::uint32_t dbKey = bytes::get32(header + (0x3E - 0x18));
-    if (dbKey != 0)
-        throw WriteError("the database is encrypted; this engine does not write encrypted files");
+    f.jet4 = h.version == Version::Jet4;
+    f.pageSize = h.format->pageSize;
     if (!f.jet4) {
-        auto page = codePageFromNumber(cp);
+        auto page = codePageFromNumber(h.codePage);
         if (!page)
-            throw WriteError("the database uses code page " + std::to_string(cp) + ", which this engine does not write");
+            throw WriteError("the database uses code page " + std::to_string(h.codePage) +
+                                 ", which this engine does not write",
+                             ErrorKind::Unsupported);
         f.codePage = *page;
     }
     return f;

@@ -7,6 +7,7 @@
 #include "jet/DatabaseCreator.h"
 #include "jet/WritableDatabase.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -75,7 +76,8 @@ TEST(aTableOutgrowsItsInlinePageMap)
     auto e = wfix::mdbExport(path, "Slovicka");
     CHECK(e.ok);
     CHECK_EQ(e.lines.size(), std::size_t(kRows + 2));
-    CHECK_EQ(e.lines.back(), std::string("60001,\"one more\",,"));
+    // The short row may fill space left on an earlier page, so it is looked for anywhere.
+    CHECK(std::find(e.lines.begin(), e.lines.end(), std::string("60001,\"one more\",,")) != e.lines.end());
     auto db = jet::Database::open(path);
     std::size_t rows = 0;
     db.forEachRow(db.tableDef("Slovicka"), [&](jet::RowId, const std::vector<jet::Value>&) { ++rows; });

@@ -245,8 +245,8 @@ TEST(writesShowExactlyInMdbExport)
         {"overflowTestV2000.mdb", "Table1", true},
         {"delTestV1997.mdb", "Table", false},
         {"overflowTestV1997.mdb", "Table1", false},
-        // Tables whose indexes are on the autonumber column only.
-        {"fixedTextTestV2003.mdb", "MSysNavPaneGroupCategories", true},
+        // Tables whose indexes are on the autonumber column only (system
+        // tables such as MSysNavPaneGroupCategories are refused: RefusalTest).
         {"testV2000.mdb", "Table3", true},
         {"testV1997.mdb", "Table3", false},
     };

@@ -23,10 +23,15 @@ TEST(everyTableOfEverySharedDatabase)
             const auto original = wfix::fileBytes(path);
             auto db = jet::writer::WritableDatabase::open(path);
             jet::writer::InsertResult r;
+            const bool system = table.rfind("MSys", 0) == 0;
             try {
                 r = db->insert(table, {});
-            } catch (const jet::writer::WriteError&) {
+                if (system)
+                    check::fail(__FILE__, __LINE__, file + "/" + table + ": a system table was written");
+            } catch (const jet::writer::WriteError& e) {
                 ++refused;
+                if (system && (e.kind() != jet::ErrorKind::Refused || std::string(e.what()).find("system table") == std::string::npos))
+                    check::fail(__FILE__, __LINE__, file + "/" + table + ": not refused as a system table: " + e.what());
                 db.reset();
                 if (wfix::fileBytes(path) != original)
                     check::fail(__FILE__, __LINE__, file + "/" + table + ": a refused write changed the file");
@@ -52,7 +57,8 @@ TEST(everyTableOfEverySharedDatabase)
         }
     }
     std::cerr << "  " << written << " tables written, " << refused << " refused\n";
-    CHECK(written >= 10);
+    // System tables (MSys*) are all refused; the user tables that are written:
+    CHECK(written >= 7);
 }
 
 } // namespace
