@@ -9,6 +9,7 @@
 #include "WriteFixture.h"
 #include "jet/DatabaseCreator.h"
 #include "jet/LittleEndian.h"
+#include "jet/OsFile.h"
 #include "jet/PageTransaction.h"
 #include "jet/RowImage.h"
 #include "jet/RowSlots.h"
@@ -44,8 +45,10 @@ TEST(eachMemoColumnKeepsItsOwnPages)
     CHECK_EQ(e.lines.at(3), "3,\"three\",\"" + chain + "\",\"" + chain + "\"");
 
     // Read the maps and follow every value's rows.
-    int fd = ::open(path.c_str(), O_RDONLY);
-    PageTransaction tx(fd, path, 4096);
+    int openError = 0;
+    auto file = jet::os::File::open(path, jet::os::File::Mode::Read, openError);
+    CHECK(file != nullptr);
+    PageTransaction tx(*file, 4096);
     WriteFormat f;
     TableLayout t = TableLayout::read(tx, f, findTable(tx, f, "Notes").tdefPage);
     std::vector<std::set<std::uint32_t>> maps;
@@ -79,7 +82,6 @@ TEST(eachMemoColumnKeepsItsOwnPages)
         return true;
     });
     CHECK_EQ(values, 6);
-    ::close(fd);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "WriteFixture.h"
 #include "jet/Database.h"
 #include "jet/DatabaseCreator.h"
+#include "jet/OsFile.h"
 #include "jet/PageTransaction.h"
 #include "jet/UsageMapWriter.h"
 #include "jet/WritableDatabase.h"
@@ -35,8 +36,10 @@ RowValues entry(int i)
 // every page past the catalogue that holds nothing is listed. Gives their number.
 std::size_t checkFreePageMap(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    PageTransaction tx(fd, path, 4096);
+    int openError = 0;
+    auto file = jet::os::File::open(path, jet::os::File::Mode::Read, openError);
+    CHECK(file != nullptr);
+    PageTransaction tx(*file, 4096);
     WriteFormat f;
     auto listed = UsageMap(tx, f, RowPointer{1, 0}).pages();
     std::vector<bool> free(tx.pageCount(), false);
@@ -52,7 +55,6 @@ std::size_t checkFreePageMap(const std::string& path)
                                                                                 : " is listed free but is in use"));
         count += empty ? 1 : 0;
     }
-    ::close(fd);
     return count;
 }
 
