@@ -21,7 +21,6 @@
 
 namespace {
 
-// What the start looked like when the hold began.
 // The dictionary file the start opens, with one entry.
 void addDictionary(const fakes::TestApp& app, const QString& code)
 {
@@ -30,6 +29,7 @@ void addDictionary(const fakes::TestApp& app, const QString& code)
                             {{"house", "dům", {}}});
 }
 
+// What the start looked like when the hold began.
 struct AtHold {
     bool seen = false;
     bool mainExists = false;
@@ -290,6 +290,9 @@ private slots:
         QVERIFY(userSettings.open(QIODevice::WriteOnly));
         userSettings.write("[Application]\r\nLanguage=Czech\r\nDatabase=DeCz\r\n");
         userSettings.close();
+        QDir(user.path()).mkpath(QStringLiteral("data"));
+        fixture::makeDictionary(user.filePath(QStringLiteral("data/DeCz.mdb")).toStdString(),
+                                {{"Haus", "dům", {}}});
         QVERIFY(app.copyLanguageFile(QStringLiteral("Czech")));
         QVERIFY(app.copyLanguageFile(QStringLiteral("Italy")));
         {
