@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <iterator>
 #include <numeric>
 
 namespace dictionary {
@@ -91,9 +90,9 @@ public:
         items_.push_back({head, static_cast<std::uint32_t>(starts_.size()), id});
         starts_.push_back(static_cast<std::uint32_t>(text_.size()));
     }
-    // The ids in the order of their keys, equal keys by id.
-    template <typename Out>
-    void sortedIds(Out out)
+    // Calls each(id) for the ids in the order of their keys, equal keys by id.
+    template <typename F>
+    void sortedIds(F&& each)
     {
         std::sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) {
             if (a.head != b.head)
@@ -102,7 +101,7 @@ public:
             return c != 0 ? c < 0 : a.id < b.id;
         });
         for (const Item& item : items_)
-            *out++ = item.id;
+            each(item.id);
     }
 
 private:
@@ -140,26 +139,53 @@ void WordIndex::order(int searched, Field f, Language language)
             ++values;
     }
     o.nullCount = static_cast<std::uint32_t>(byRank.size());
+
+    // Many rows repeat the text of the row before them (a word with several
+    // translations): one key serves each run of equal texts, and the run's
+    // rows follow each other in the order.
     {
+        std::vector<RowNumber> valueRows;
+        valueRows.reserve(values);
+        std::vector<std::uint32_t> runStarts; // in valueRows, and its end
         SortKeys keys(values);
+        std::string_view previous;
         for (RowNumber row = 0; row < n; ++row) {
             if (isNull(row, f))
                 continue;
-            appendSortKey(keys.text(), text(row, f), language);
-            keys.close(row);
+            const std::string_view t = text(row, f);
+            if (valueRows.empty() || t != previous) {
+                appendSortKey(keys.text(), t, language);
+                keys.close(static_cast<std::uint32_t>(runStarts.size()));
+                runStarts.push_back(static_cast<std::uint32_t>(valueRows.size()));
+                previous = t;
+            }
+            valueRows.push_back(row);
         }
-        keys.sortedIds(std::back_inserter(byRank));
+        runStarts.push_back(static_cast<std::uint32_t>(valueRows.size()));
+        keys.sortedIds([&](std::uint32_t run) {
+            byRank.insert(byRank.end(), valueRows.begin() + runStarts[run], valueRows.begin() + runStarts[run + 1]);
+        });
     }
 
     // The ranks of the rows with a value, in the order of their folded keys.
+    // Equal texts now stand next to each other: one key for each run.
+    std::vector<std::uint32_t> runStarts; // ranks, and the end
     SortKeys keys(values);
     for (std::uint32_t r = o.nullCount; r < n; ++r) {
-        appendFolded(keys.text(), text(byRank[r], f));
-        keys.close(r);
+        const std::string_view t = text(byRank[r], f);
+        if (r == o.nullCount || t != text(byRank[r - 1], f)) {
+            appendFolded(keys.text(), t);
+            keys.close(static_cast<std::uint32_t>(runStarts.size()));
+            runStarts.push_back(r);
+        }
     }
+    runStarts.push_back(n);
     o.byKey.clear();
     o.byKey.reserve(values);
-    keys.sortedIds(std::back_inserter(o.byKey));
+    keys.sortedIds([&](std::uint32_t run) {
+        for (std::uint32_t r = runStarts[run]; r < runStarts[run + 1]; ++r)
+            o.byKey.push_back(r);
+    });
 }
 
 std::optional<WordIndex::RowNumber> WordIndex::find(Bookmark bookmark) const

@@ -170,6 +170,24 @@ private slots:
         QVERIFY(index.rowsBeginningWith(Field::Universal, "strasses", scratch).empty());
     }
 
+    void equalTextsComeInBookmarkOrder()
+    {
+        // Runs of equal texts, split by a row without a value and by other texts.
+        const WordIndex index = makeIndex(
+            {{"b", "x"}, {"a", "y"}, {"a", "y"}, {nullptr, "y"}, {"a", "z"}, {"b", "x"}, {"A", "y"}}, Language::English);
+        const auto pages = [&](std::span<const WordIndex::RowNumber> rows) {
+            QList<std::uint32_t> out;
+            for (auto row : rows)
+                out << index.bookmark(row).page;
+            return out;
+        };
+        SearchScratch scratch;
+        QCOMPARE(pages(index.allRows()), (QList<std::uint32_t>{4, 2, 3, 5, 7, 1, 6}));
+        QCOMPARE(pages(index.rowsBeginningWith(Field::Universal, "a", scratch)), (QList<std::uint32_t>{2, 3, 5, 7}));
+        QCOMPARE(pages(index.rowsBeginningWith(Field::Czech, "Y", scratch)), (QList<std::uint32_t>{2, 3, 4, 7}));
+        QCOMPARE(pages(index.rowsBeginningWith(Field::Czech, "", scratch)), (QList<std::uint32_t>{1, 6, 2, 3, 4, 7, 5}));
+    }
+
     void czechPrefixCOrdersChAfterH()
     {
         const WordIndex index =
