@@ -41,41 +41,26 @@ void WordIndex::Builder::add(Bookmark bookmark, const std::optional<std::string_
     nulls_.push_back(nulls);
 }
 
-WordIndex WordIndex::Builder::build(Language foreignLanguage) &&
-{
-    WordIndex index;
-    index.foreign_ = foreignLanguage;
-    index.bookmarks_ = std::move(bookmarks_);
-    index.text_ = std::move(text_);
-    index.starts_ = std::move(starts_);
-    index.nulls_ = std::move(nulls_);
-    index.text_.shrink_to_fit();
-    index.bookmarks_.shrink_to_fit();
-    index.starts_.shrink_to_fit();
-    index.nulls_.shrink_to_fit();
-
-    if (!std::is_sorted(index.bookmarks_.begin(), index.bookmarks_.end())) {
-        index.bookmarkOrder_.resize(index.size());
-        std::iota(index.bookmarkOrder_.begin(), index.bookmarkOrder_.end(), 0u);
-        std::sort(index.bookmarkOrder_.begin(), index.bookmarkOrder_.end(),
-                  [&](RowNumber a, RowNumber b) { return index.bookmarks_[a] < index.bookmarks_[b]; });
-    }
-    index.order(0, Field::Universal, foreignLanguage);
-    index.order(1, Field::Czech, Language::Czech);
-    return index;
-}
-
-namespace {
-
 // Keys held one after the other for a sort, each with its first 8 bytes as
 // a number, so that most comparisons are one of numbers and the keys
 // themselves are read only when those are equal.
-class SortKeys {
+class WordIndex::SortKeys {
 public:
-    explicit SortKeys(std::size_t count)
+    void reserve(std::size_t count, std::size_t bytes)
     {
         items_.reserve(count);
         starts_.reserve(count + 1);
+        text_.reserve(bytes);
+        runStarts.reserve(count + 1);
+        valueRows.reserve(count);
+    }
+    void clear()
+    {
+        text_.clear();
+        starts_.clear();
+        items_.clear();
+        runStarts.clear();
+        valueRows.clear();
     }
     std::string& text() { return text_; }
     // Ends the key appended to text() since the last call; id goes with it.
@@ -118,11 +103,47 @@ private:
     std::string text_;
     std::vector<std::uint32_t> starts_; // the end of each key
     std::vector<Item> items_;
+
+public:
+    // Where each run of equal texts starts, and the rows of the runs.
+    std::vector<std::uint32_t> runStarts;
+    std::vector<RowNumber> valueRows;
 };
 
-} // namespace
+WordIndex WordIndex::Builder::build(Language foreignLanguage) &&
+{
+    WordIndex index;
+    index.foreign_ = foreignLanguage;
+    index.bookmarks_ = std::move(bookmarks_);
+    index.text_ = std::move(text_);
+    index.starts_ = std::move(starts_);
+    index.nulls_ = std::move(nulls_);
+    index.text_.shrink_to_fit();
+    index.bookmarks_.shrink_to_fit();
+    index.starts_.shrink_to_fit();
+    index.nulls_.shrink_to_fit();
 
-void WordIndex::order(int searched, Field f, Language language)
+    if (!std::is_sorted(index.bookmarks_.begin(), index.bookmarks_.end())) {
+        index.bookmarkOrder_.resize(index.size());
+        std::iota(index.bookmarkOrder_.begin(), index.bookmarkOrder_.end(), 0u);
+        std::sort(index.bookmarkOrder_.begin(), index.bookmarkOrder_.end(),
+                  [&](RowNumber a, RowNumber b) { return index.bookmarks_[a] < index.bookmarks_[b]; });
+    }
+    // One set of sort buffers for all four sorts, made large enough for the
+    // longest at once: fresh memory costs a page fault for every page.
+    std::size_t bytes[kFieldCount] = {};
+    for (RowNumber row = 0; row < index.size(); ++row) {
+        for (int f = 0; f < kFieldCount; ++f)
+            bytes[f] += index.text(row, Field(f)).size();
+    }
+    SortKeys keys;
+    keys.reserve(index.size(), 3 * std::max(bytes[0], bytes[1]) + 2 * index.size());
+    index.order(0, Field::Universal, foreignLanguage, keys);
+    index.order(1, Field::Czech, Language::Czech, keys);
+    return index;
+}
+
+void WordIndex::order(int searched, Field f, Language language, SortKeys& keys)
 {
     const auto n = static_cast<RowNumber>(size());
     Ordered& o = ordered_[searched];
@@ -144,10 +165,9 @@ void WordIndex::order(int searched, Field f, Language language)
     // translations): one key serves each run of equal texts, and the run's
     // rows follow each other in the order.
     {
-        std::vector<RowNumber> valueRows;
-        valueRows.reserve(values);
-        std::vector<std::uint32_t> runStarts; // in valueRows, and its end
-        SortKeys keys(values);
+        keys.clear();
+        std::vector<RowNumber>& valueRows = keys.valueRows;
+        std::vector<std::uint32_t>& runStarts = keys.runStarts; // in valueRows, and its end
         std::string_view previous;
         for (RowNumber row = 0; row < n; ++row) {
             if (isNull(row, f))
@@ -169,8 +189,8 @@ void WordIndex::order(int searched, Field f, Language language)
 
     // The ranks of the rows with a value, in the order of their folded keys.
     // Equal texts now stand next to each other: one key for each run.
-    std::vector<std::uint32_t> runStarts; // ranks, and the end
-    SortKeys keys(values);
+    keys.clear();
+    std::vector<std::uint32_t>& runStarts = keys.runStarts; // ranks, and the end
     for (std::uint32_t r = o.nullCount; r < n; ++r) {
         const std::string_view t = text(byRank[r], f);
         if (r == o.nullCount || t != text(byRank[r - 1], f)) {

@@ -84,7 +84,8 @@ private:
         std::vector<std::uint32_t> byKey;   // ranks of rows with a value, by (folded key, rank)
         std::uint32_t nullCount = 0;        // rows without a value: the first ranks
     };
-    void order(int searched, Field f, Language language);
+    class SortKeys;
+    void order(int searched, Field f, Language language, SortKeys& keys);
 
     Language foreign_ = Language::English;
     std::vector<Bookmark> bookmarks_;
