@@ -102,16 +102,16 @@ struct Levels {
 
 void appendSortKey(std::string& out, std::string_view text, Language language)
 {
+    // The three levels in one buffer, at 0, 3 and 6 times the length, put
+    // next to each other at the end.
     const std::size_t length = text.size();
-    const std::size_t start = out.size();
-    out.resize(start + 7 * length + 2);
-    thread_local std::string secondary;
-    thread_local std::string tertiary;
-    if (secondary.size() < 3 * length) {
-        secondary.resize(3 * length);
-        tertiary.resize(length);
-    }
-    Levels levels{out.data() + start, secondary.data(), tertiary.data()};
+    thread_local std::string work;
+    if (work.size() < 7 * length + 2)
+        work.resize(7 * length + 2);
+    char* const buffer = work.data();
+    char* const secondary = buffer + 3 * length;
+    char* const tertiary = buffer + 6 * length;
+    Levels levels{buffer, secondary, tertiary};
 
     const bool czech = language == Language::Czech;
     const char small = czech ? 2 : 1;
@@ -173,14 +173,14 @@ void appendSortKey(std::string& out, std::string_view text, Language language)
     // Levels separated by a zero byte, so that a shorter text comes first.
     char* p = levels.primary;
     *p++ = '\0';
-    const auto secondaryLength = static_cast<std::size_t>(levels.secondary - secondary.data());
-    std::memcpy(p, secondary.data(), secondaryLength);
+    const auto secondaryLength = static_cast<std::size_t>(levels.secondary - secondary);
+    std::memmove(p, secondary, secondaryLength);
     p += secondaryLength;
     *p++ = '\0';
-    const auto tertiaryLength = static_cast<std::size_t>(levels.tertiary - tertiary.data());
-    std::memcpy(p, tertiary.data(), tertiaryLength);
+    const auto tertiaryLength = static_cast<std::size_t>(levels.tertiary - tertiary);
+    std::memmove(p, tertiary, tertiaryLength);
     p += tertiaryLength;
-    out.resize(static_cast<std::size_t>(p - out.data()));
+    out.append(buffer, static_cast<std::size_t>(p - buffer));
 }
 
 } // namespace dictionary

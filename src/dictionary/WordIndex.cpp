@@ -68,7 +68,10 @@ public:
     {
         const std::size_t start = starts_.empty() ? 0 : starts_.back();
         unsigned char bytes[8] = {};
-        std::memcpy(bytes, text_.data() + start, std::min<std::size_t>(8, text_.size() - start));
+        if (text_.size() - start >= 8)
+            std::memcpy(bytes, text_.data() + start, 8);
+        else
+            std::memcpy(bytes, text_.data() + start, text_.size() - start);
         std::uint64_t head = 0;
         for (const unsigned char b : bytes)
             head = (head << 8) | b;
