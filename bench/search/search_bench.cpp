@@ -45,6 +45,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -77,6 +78,15 @@ void makeDictionary(const std::string& path, long rows)
     }
     db.reset();
     std::rename(partial.c_str(), path.c_str());
+}
+
+// CPU time of the process so far: unlike the wall clock, it leaves out the
+// time that other programs on a busy machine take from this one.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 double percentile(std::vector<double> v, double p)
@@ -128,6 +138,7 @@ int main(int argc, char* argv[])
         const long before = residentKb();
         QElapsedTimer t;
         t.start();
+        const double cpuBefore = cpuMs();
         data1.setDatabaseName(encz);
         data1.setForeignLanguage(dictionary::Language::English);
         if (auto failure = data1.refresh()) {
@@ -136,12 +147,14 @@ int main(int argc, char* argv[])
         }
         paintLists(window);
         const double openMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        const double openCpuMs = cpuMs() - cpuBefore;
         const long after = residentKb();
         const std::size_t indexBytes = dictionary::WordTableStore::shared()
                                            .current(encz.toStdString(), dictionary::Language::English)
                                            ->index.memoryBytes();
         std::printf("EnCz: %d rows, file %.1f MB\n", data1.rowCount(), fileMb);
-        std::printf("  open (DatabaseName + Refresh to both lists painted): %.1f ms   (target < 300 ms)\n", openMs);
+        std::printf("  open (DatabaseName + Refresh to both lists painted): %.1f ms   (target < 300 ms); CPU time %.1f ms\n",
+                    openMs, openCpuMs);
         std::printf("  resident memory grew by %.1f MB = %.2f x the file; index %.1f MB = %.2f x   (target < 3 x)\n",
                     (after - before) / 1024.0, (after - before) / 1024.0 / fileMb, indexBytes / 1048576.0,
                     indexBytes / 1048576.0 / fileMb);

@@ -10,6 +10,10 @@
 #include <cerrno>
 #include <strings.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace dictionary::jetfile {
 namespace {
 
@@ -105,6 +109,12 @@ TableRead readWordTable(const std::string& path, Language foreignLanguage)
             }
         });
         TableRead read{std::move(builder).build(foreignLanguage), *stamp, std::nullopt};
+#if defined(__GLIBC__)
+        // The sort keys and the rows as the engine gave them are gone; their
+        // pages, freed amid the heap, go back to the system now rather than
+        // stay with the process for as long as it runs.
+        malloc_trim(0);
+#endif
         if (read.stamp.racy) {
             read.hash = contentHash(path);
             if (!read.hash)

@@ -1,7 +1,6 @@
 #include "dictionary/LatinLetters.h"
 
 #include <array>
-#include <cstring>
 
 namespace dictionary {
 namespace {
@@ -26,7 +25,7 @@ constexpr Range kRanges[] = {
     {0x176, 0x178, "y"}, {0x179, 0x17E, "z"}, {0x17F, 0x17F, "s"}, {0x218, 0x219, "s"}, {0x21A, 0x21B, "t"},
 };
 
-bool isUpperExtended(char32_t cp)
+constexpr bool isUpperExtended(char32_t cp)
 {
     if (cp <= 0xDE)
         return true; // Latin-1 capitals (the sign × is no letter)
@@ -43,33 +42,49 @@ bool isUpperExtended(char32_t cp)
 
 } // namespace
 
+namespace {
+
+constexpr char32_t kTableEnd = 0x21C;
+
+// Every code point below kTableEnd looked up once: a letter's base letters
+// (zero for no letter) and whether it is a capital or accented.
+struct Entry {
+    char base[2] = {};
+    bool upper = false;
+    bool accented = false;
+};
+
+constexpr std::array<Entry, kTableEnd> makeTable()
+{
+    std::array<Entry, kTableEnd> table{};
+    for (char32_t c = 'a'; c <= 'z'; ++c)
+        table[c] = Entry{{static_cast<char>(c), 0}, false, false};
+    for (char32_t c = 'A'; c <= 'Z'; ++c)
+        table[c] = Entry{{static_cast<char>(c - 'A' + 'a'), 0}, true, false};
+    for (const Range& r : kRanges) {
+        for (char32_t c = r.first; c <= r.last; ++c)
+            table[c] = Entry{{r.base[0], r.base[1]}, isUpperExtended(c), true};
+    }
+    return table;
+}
+
+constexpr std::array<Entry, kTableEnd> kTable = makeTable();
+
+} // namespace
+
 bool latinLetter(char32_t cp, LatinLetter& out)
 {
-    if (cp < 0x80) {
-        if (cp >= 'a' && cp <= 'z') {
-            out = LatinLetter{{static_cast<char>(cp), 0, 0}, false, false};
-            return true;
-        }
-        if (cp >= 'A' && cp <= 'Z') {
-            out = LatinLetter{{static_cast<char>(cp - 'A' + 'a'), 0, 0}, true, false};
-            return true;
-        }
+    if (cp >= kTableEnd)
         return false;
-    }
-    if (cp < 0xC0 || cp > 0x21B)
+    const Entry& e = kTable[cp];
+    if (!e.base[0])
         return false;
-    for (const Range& r : kRanges) {
-        if (cp < r.first)
-            return false;
-        if (cp <= r.last) {
-            out = LatinLetter{};
-            std::memcpy(out.base, r.base, std::strlen(r.base));
-            out.upper = isUpperExtended(cp);
-            out.accented = true;
-            return true;
-        }
-    }
-    return false;
+    out.base[0] = e.base[0];
+    out.base[1] = e.base[1];
+    out.base[2] = 0;
+    out.upper = e.upper;
+    out.accented = e.accented;
+    return true;
 }
 
 char32_t lowerOtherScript(char32_t cp)

@@ -10,7 +10,9 @@
 
 namespace dictionary {
 
-void appendFolded(std::string& out, std::string_view text);
+// Appends the folded text; with a limit, stops once it has appended at
+// least limit bytes (enough to compare the key's start with a prefix).
+void appendFolded(std::string& out, std::string_view text, std::size_t limit = std::string::npos);
 
 inline std::string folded(std::string_view text)
 {

@@ -13,5 +13,7 @@ namespace dictionary::utf8 {
 char32_t next(std::string_view text, std::size_t& pos);
 
 void append(std::string& out, char32_t cp);
+// Writes cp at p (room for 4 bytes) and gives the end of what it wrote.
+char* write(char* p, char32_t cp);
 
 } // namespace dictionary::utf8

@@ -1,10 +1,12 @@
 #pragma once
 // The rows of one dictionary held in memory, with what a key stroke needs
-// to answer at once: for the two searched fields a folded key per row
-// (sorted, so that the rows whose key begins with a prefix are one range
-// found by binary search) and the row's rank in the alphabetical order of
-// the field's language. A search takes the range and puts it in rank order;
-// it never walks all rows.
+// to answer at once. For each of the two searched fields: the rows in the
+// alphabetical order of the field's language (rank -> row), and the ranks
+// of the rows with a value in the order of their folded keys, so that the
+// rows whose key begins with a prefix are one range found by binary search.
+// The folded keys are not kept: a search folds the few rows it compares. A
+// range of ranks comes out in rank order by a sort of plain numbers, or for
+// a large range by a bitmap; it never walks all rows.
 //
 // Built once when the file is read; after that it never changes, so two
 // cursors on one file can share it.
@@ -26,6 +28,8 @@ namespace dictionary {
 struct SearchScratch {
     std::vector<std::uint32_t> rows;
     std::vector<std::uint64_t> marks;
+    std::string key;
+    std::string probe;
 };
 
 class WordIndex {
@@ -64,7 +68,7 @@ public:
     std::optional<RowNumber> find(Bookmark bookmark) const;
 
     // Every row, in the order of the foreign word (rows without one first).
-    std::span<const RowNumber> allRows() const { return byRank_[0]; }
+    std::span<const RowNumber> allRows() const { return ordered_[0].byRank; }
     // The rows whose field (Universal or Czech) begins with prefix, letter
     // case and diacritics ignored, in the order of the field. An empty prefix
     // gives every row whose field holds a value. The result lies in scratch
@@ -76,17 +80,12 @@ public:
 
 private:
     struct Ordered {
-        std::string folded;                // the folded keys, one after the other
-        std::vector<std::uint32_t> foldStarts; // row -> its key in folded (size + 1)
-        std::vector<RowNumber> byKey;      // rows with a value, by (folded key, rank)
-        std::vector<std::uint32_t> rank;   // row -> its place in the field's order
-        std::uint32_t nullCount = 0;       // rows without a value: the first ranks
+        std::vector<RowNumber> byRank;      // rank -> row, rows without a value first
+        std::vector<std::uint32_t> byKey;   // ranks of rows with a value, by (folded key, rank)
+        std::uint32_t nullCount = 0;        // rows without a value: the first ranks
     };
-    std::string_view foldedKey(const Ordered& o, RowNumber row) const
-    {
-        return std::string_view(o.folded).substr(o.foldStarts[row], o.foldStarts[row + 1] - o.foldStarts[row]);
-    }
-    void order(int searched, Field f, Language language);
+    class SortKeys;
+    void order(int searched, Field f, Language language, SortKeys& keys);
 
     Language foreign_ = Language::English;
     std::vector<Bookmark> bookmarks_;
@@ -95,7 +94,6 @@ private:
     std::vector<std::uint8_t> nulls_;
     std::vector<RowNumber> bookmarkOrder_; // empty when the rows are in bookmark order already
     Ordered ordered_[2];                   // Universal, Czech
-    std::vector<RowNumber> byRank_[2];     // rank -> row
 };
 
 } // namespace dictionary

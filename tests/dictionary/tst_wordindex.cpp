@@ -75,6 +75,29 @@ private slots:
         QCOMPARE(QString::fromStdString(folded(text.toStdString())), key);
     }
 
+    void foldingWithALimitGivesTheKeysStart_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("a letter of two bytes across the limit") << QByteArray("Straße") << 5;
+        QTest::newRow("cyrillic") << QByteArray("Москва") << 3;
+        QTest::newRow("limit past the end") << QByteArray("ab") << 10;
+        QTest::newRow("empty") << QByteArray() << 3;
+        QTest::newRow("malformed bytes") << QByteArray("\xff\xfe\xfd") << 1;
+        QTest::newRow("zero") << QByteArray("abc") << 0;
+    }
+    void foldingWithALimitGivesTheKeysStart()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, limit);
+        const std::string whole = folded(text.toStdString());
+        std::string part = "x"; // appends after what is there
+        appendFolded(part, text.toStdString(), std::size_t(limit));
+        part.erase(0, 1);
+        QVERIFY(part.size() >= std::min(whole.size(), std::size_t(limit)));
+        QCOMPARE(QByteArray::fromStdString(whole.substr(0, part.size())), QByteArray::fromStdString(part));
+    }
+
     void czechOrder()
     {
         const QStringList expected = {"a", "á", "b", "c", "cizí", "č", "čaj", "d", "h", "hrad", "chata", "chrám",
@@ -96,6 +119,8 @@ private slots:
         QTest::newRow("spanish: ñ after n") << int(Language::Spanish) << QStringList{"nube", "nulo", "ñame", "oso"};
         QTest::newRow("blanks, digits, letters") << int(Language::English)
                                                  << QStringList{"a b", "a-b", "a1", "ab", "abc"};
+        QTest::newRow("symbols, digits, letters, other scripts")
+            << int(Language::English) << QStringList{"#1", "1", "a", "z", "α", "я", "日"};
     }
     void otherLanguagesOrder()
     {
@@ -128,6 +153,39 @@ private slots:
         QVERIFY(index.rowsBeginningWith(Field::Universal, "x", scratch).empty());
         QCOMPARE(texts(index, index.rowsBeginningWith(Field::Czech, "SKOL", scratch), Field::Czech),
                  (QStringList{"škola", "škola"}));
+    }
+
+    void prefixMeetsLettersOfTwo()
+    {
+        const WordIndex index =
+            makeIndex({{"Straße", "a"}, {"strass", "b"}, {"Strasbourg", "c"}, {"stra", "d"}, {"strom", "e"}},
+                      Language::German);
+        SearchScratch scratch;
+        QCOMPARE(texts(index, index.rowsBeginningWith(Field::Universal, "STRA", scratch), Field::Universal),
+                 (QStringList{"stra", "Strasbourg", "strass", "Straße"}));
+        QCOMPARE(texts(index, index.rowsBeginningWith(Field::Universal, "strasse", scratch), Field::Universal),
+                 (QStringList{"Straße"}));
+        QCOMPARE(texts(index, index.rowsBeginningWith(Field::Universal, "straß", scratch), Field::Universal),
+                 (QStringList{"strass", "Straße"}));
+        QVERIFY(index.rowsBeginningWith(Field::Universal, "strasses", scratch).empty());
+    }
+
+    void equalTextsComeInBookmarkOrder()
+    {
+        // Runs of equal texts, split by a row without a value and by other texts.
+        const WordIndex index = makeIndex(
+            {{"b", "x"}, {"a", "y"}, {"a", "y"}, {nullptr, "y"}, {"a", "z"}, {"b", "x"}, {"A", "y"}}, Language::English);
+        const auto pages = [&](std::span<const WordIndex::RowNumber> rows) {
+            QList<std::uint32_t> out;
+            for (auto row : rows)
+                out << index.bookmark(row).page;
+            return out;
+        };
+        SearchScratch scratch;
+        QCOMPARE(pages(index.allRows()), (QList<std::uint32_t>{4, 2, 3, 5, 7, 1, 6}));
+        QCOMPARE(pages(index.rowsBeginningWith(Field::Universal, "a", scratch)), (QList<std::uint32_t>{2, 3, 5, 7}));
+        QCOMPARE(pages(index.rowsBeginningWith(Field::Czech, "Y", scratch)), (QList<std::uint32_t>{2, 3, 4, 7}));
+        QCOMPARE(pages(index.rowsBeginningWith(Field::Czech, "", scratch)), (QList<std::uint32_t>{1, 6, 2, 3, 4, 7, 5}));
     }
 
     void czechPrefixCOrdersChAfterH()
