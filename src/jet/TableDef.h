@@ -40,7 +40,8 @@ struct Column {
     std::uint8_t miscFlags = 0;    // Jet 4: 0x01 compressed texts
     std::uint8_t precision = 0;    // Decimal
     std::uint8_t scale = 0;        // Decimal
-    std::uint16_t sortOrder = 0;   // texts
+    std::uint16_t sortOrder = 0;   // texts: the locale of their collating order (0x0409 General)
+    std::uint8_t sortOrderVersion = 0; // Jet 4 texts: which General order (0 Access 2000-2007, 1 Access 2010)
     std::uint16_t codePage = 0;    // Jet 3 texts
     std::size_t entryOffset = 0;   // its entry in TableDef::raw
 
