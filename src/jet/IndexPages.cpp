@@ -57,7 +57,8 @@ public:
             return std::nullopt;
         }
         page.leaf = p[0] == 0x04;
-        const std::size_t prefix = std::size_t(p[l_.prefix] | p[l_.prefix + 1] << 8);
+        // Jet 3 keeps the shared length in one byte, Jet 4 in two.
+        const std::size_t prefix = f_.wide ? std::size_t(p[l_.prefix] | p[l_.prefix + 1] << 8) : p[l_.prefix];
         const std::size_t room = f_.pageSize - l_.entries;
         std::size_t start = 0;
         for (std::size_t bit = 0; bit < (l_.entries - l_.bitmap) * 8 && bit <= room; ++bit) {
