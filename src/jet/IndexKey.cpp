@@ -147,8 +147,10 @@ void appendColumn(IndexKeyBytes& out, const Format& format, CodePage codePage, c
     case ColumnType::Integer:
     case ColumnType::Long:
     case ColumnType::Currency:
-    case ColumnType::BigInt: {
-        const unsigned bytes = c.type == ColumnType::Integer ? 2 : c.type == ColumnType::Long ? 4 : 8;
+    case ColumnType::BigInt:
+    case ColumnType::Complex: {
+        const unsigned bytes =
+            c.type == ColumnType::Integer ? 2 : c.type == ColumnType::Long || c.type == ColumnType::Complex ? 4 : 8;
         appendBig(out, std::uint64_t(wholeNumber(c, v)), bytes);
         out[start] ^= 0x80;
         break;
@@ -210,6 +212,7 @@ std::string indexKeyProblem(const Format& format, CodePage codePage, const Table
         case ColumnType::Double:
         case ColumnType::DateTime:
         case ColumnType::Guid:
+        case ColumnType::Complex: // the 32-bit key of the column's rows in its hidden table
             break;
         case ColumnType::Text:
         case ColumnType::Memo:

@@ -3,7 +3,8 @@
 //
 // A key is, for each of the index's columns in turn, a flag byte (0x7F a
 // value, 0x00 null; 0x80 and 0xFF in a descending column) and, unless null,
-// the value's bytes: numbers big-endian with their order made bytewise
+// the value's bytes: numbers (and the key of a complex column's values)
+// big-endian with their order made bytewise
 // (integers with the sign bit flipped; floating point with the sign bit
 // flipped, or all bits inverted when negative), a Byte as it is, Yes/No as
 // 00 (yes) or FF (no) and never null, a GUID in 8-byte groups each followed
