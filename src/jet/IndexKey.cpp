@@ -1,5 +1,6 @@
 #include "jet/IndexKey.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -103,8 +104,21 @@ std::u16string keyText(const Format& format, CodePage codePage, const std::strin
     return out;
 }
 
-// A GUID in the order it is written out, in 8-byte groups each followed by
-// how many of its bytes count (9: more groups follow).
+// Bytes in groups of 8, each followed by how many of its bytes count (9:
+// more groups follow); the last group is padded with zeros. A descending
+// column inverts the bytes and the last count.
+void appendSegments(IndexKeyBytes& out, const std::uint8_t* data, std::size_t size, bool ascending)
+{
+    const std::uint8_t mask = ascending ? 0x00 : 0xFF;
+    for (std::size_t pos = 0; pos < size; pos += 8) {
+        const std::size_t n = std::min<std::size_t>(8, size - pos);
+        for (std::size_t i = 0; i < 8; ++i)
+            out.push_back(std::uint8_t((i < n ? data[pos + i] : 0) ^ mask));
+        out.push_back(pos + 8 < size ? 9 : std::uint8_t(n ^ mask));
+    }
+}
+
+// A GUID as written out: its first three groups big-endian.
 void appendGuid(IndexKeyBytes& out, const Guid& g, bool ascending)
 {
     std::array<std::uint8_t, 16> b = g.bytes;
@@ -112,12 +126,7 @@ void appendGuid(IndexKeyBytes& out, const Guid& g, bool ascending)
     std::swap(b[1], b[2]);
     std::swap(b[4], b[5]);
     std::swap(b[6], b[7]);
-    for (std::size_t group = 0; group < 2; ++group) {
-        for (std::size_t i = 0; i < 8; ++i)
-            out.push_back(ascending ? b[group * 8 + i] : std::uint8_t(~b[group * 8 + i]));
-        const std::uint8_t count = group == 0 ? 9 : 8;
-        out.push_back(ascending || group == 0 ? count : std::uint8_t(~count));
-    }
+    appendSegments(out, b.data(), b.size(), ascending);
 }
 
 void appendColumn(IndexKeyBytes& out, const Format& format, CodePage codePage, const Column& c, bool ascending,
@@ -177,6 +186,13 @@ void appendColumn(IndexKeyBytes& out, const Format& format, CodePage codePage, c
         appendGuid(out, *g, ascending);
         return;
     }
+    case ColumnType::Binary: {
+        const auto* b = std::get_if<Bytes>(&v);
+        if (!b)
+            mismatch(c);
+        appendSegments(out, b->data(), b->size(), ascending);
+        return;
+    }
     case ColumnType::Text:
     case ColumnType::Memo: {
         const auto* s = std::get_if<std::string>(&v);
@@ -212,6 +228,7 @@ std::string indexKeyProblem(const Format& format, CodePage codePage, const Table
         case ColumnType::Double:
         case ColumnType::DateTime:
         case ColumnType::Guid:
+        case ColumnType::Binary:
         case ColumnType::Complex: // the 32-bit key of the column's rows in its hidden table
             break;
         case ColumnType::Text:

@@ -135,6 +135,9 @@ IndexVerdict verifyOne(Database& db, const TableDef& table, std::size_t real)
     std::sort(expected.begin(), expected.end());
     if (walk.fromRoot != expected)
         return fail(firstDifference(walk.fromRoot, expected, shown));
+    // The counts the definitions keep (of the table's rows, of an index's
+    // keys) are statistics Access lets lag, so they are not judged; the
+    // entries must be one per row.
     v.state = IndexVerdict::State::Consistent;
     v.detail = std::to_string(expected.size()) + " entries, " + std::to_string(walk.pages) + " pages";
     return v;
@@ -153,8 +156,10 @@ std::vector<IndexVerdict> verifyIndexes(Database& db, const TableDef& table)
 std::vector<IndexVerdict> verifyIndexes(Database& db)
 {
     std::vector<IndexVerdict> out;
-    for (const auto& name : db.tableNames()) {
-        const TableDef def = db.tableDef(name);
+    for (const auto& entry : db.catalog()) {
+        if (!entry.isTable())
+            continue;
+        const TableDef def = db.tableDefAt(entry.tableDefPage(), entry.name);
         auto more = verifyIndexes(db, def);
         out.insert(out.end(), more.begin(), more.end());
     }

@@ -19,7 +19,7 @@ struct IndexVerdict {
                         // fault or difference; not checked: why
 };
 
-// Every index of every user table, in catalogue order.
+// Every index of every table, the system tables among them, in catalogue order.
 std::vector<IndexVerdict> verifyIndexes(Database& db);
 // Every index of one table.
 std::vector<IndexVerdict> verifyIndexes(Database& db, const TableDef& table);
