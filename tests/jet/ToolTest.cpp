@@ -2,6 +2,9 @@
 // exit status and message on errors. The program's path is the argument.
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -83,6 +86,34 @@ TEST(errors_go_to_standard_error_with_a_status)
         CHECK(r.output.find(c.message) != std::string::npos);
         CHECK(run(c.args, false).output.empty()); // nothing on standard output
     }
+}
+
+TEST(check_prints_one_line_an_index_and_fails_on_an_inconsistent_one)
+{
+    Run r = run("check " + db("testIndexCodesV1997.mdb"), false);
+    CHECK_EQ(r.status, 0);
+    CHECK(r.output.find("Table12_asc_desc: index DataIndex (data1, data2 desc): consistent: ") != std::string::npos);
+    CHECK(r.output.find("MSysObjects: index ParentIdName (ParentId, Name): consistent: ") != std::string::npos);
+
+    // A copy whose root page of Table2's primary key states a wrong free space.
+    auto bytes = fixture::readBytes(fixture::mdbPath("testIndexCodesV1997.mdb"));
+    std::uint32_t root = 0;
+    {
+        auto d = jet::Database::open(fixture::mdbPath("testIndexCodesV1997.mdb"));
+        root = d.tableDef("Table2").realIndexes.at(1).firstPage;
+    }
+    bytes[std::size_t(root) * 2048 + 2] ^= 0x01;
+    const std::string copy = std::filesystem::temp_directory_path() / ("lexara-check-" + std::to_string(getpid()) + ".mdb");
+    {
+        std::ofstream out(copy, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    r = run("check '" + copy + "'", false);
+    std::filesystem::remove(copy);
+    CHECK_EQ(r.status, 1);
+    CHECK(r.output.find("Table2: index PrimaryKey (name): INCONSISTENT: page " + std::to_string(root) + " states ") !=
+          std::string::npos);
+    CHECK(r.output.find("Table2: index DataIndex (data): consistent: ") != std::string::npos);
 }
 
 } // namespace
