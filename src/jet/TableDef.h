@@ -22,8 +22,8 @@ inline constexpr std::uint8_t kColumnFixed = 0x01;
 inline constexpr std::uint8_t kColumnNullable = 0x02;
 inline constexpr std::uint8_t kColumnAutoNumber = 0x04;
 inline constexpr std::uint8_t kColumnReplication = 0x10;
-inline constexpr std::uint8_t kColumnAutoGuid = 0x40;
-inline constexpr std::uint8_t kColumnHyperlink = 0x80;
+inline constexpr std::uint8_t kColumnAutoGuid = 0x40;  // on a Replication ID only: a GUID autonumber
+inline constexpr std::uint8_t kColumnHyperlink = 0x80; // on a memo only
 
 inline constexpr std::uint8_t kTableUser = 0x4E;
 inline constexpr std::uint8_t kTableSystem = 0x53;

@@ -116,6 +116,37 @@ TEST(check_prints_one_line_an_index_and_fails_on_an_inconsistent_one)
     CHECK(r.output.find("Table2: index DataIndex (data): consistent: ") != std::string::npos);
 }
 
+std::string writeCopy(const std::vector<std::uint8_t>& bytes, const std::string& tag)
+{
+    const std::string copy = std::filesystem::temp_directory_path() / ("lexara-" + tag + "-" + std::to_string(getpid()) + ".mdb");
+    std::ofstream out(copy, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return copy;
+}
+
+TEST(schema_shows_auto_guid_only_on_replication_ids)
+{
+    // An Access 97 text column with bit 0x40 set, as Access 97 leaves it on
+    // ordinary texts: no autonumber.
+    auto bytes = fixture::readBytes(fixture::mdbPath("testV1997.mdb"));
+    {
+        auto d = jet::Database::open(fixture::mdbPath("testV1997.mdb"));
+        const jet::TableDef t = d.tableDef("Table1");
+        const jet::Column* a = t.findColumn("A");
+        CHECK(a && a->type == jet::ColumnType::Text);
+        bytes[std::size_t(t.page) * 2048 + a->entryOffset + d.format().columnFlagsOffset] |= 0x40;
+    }
+    const std::string copy = writeCopy(bytes, "flags");
+    Run r = run("schema '" + copy + "' Table1");
+    std::filesystem::remove(copy);
+    CHECK_EQ(r.status, 0);
+    CHECK(r.output.find("column A: Text(50) variable,flag-0x40\n") != std::string::npos);
+    CHECK(r.output.find("auto-guid") == std::string::npos);
+
+    r = run("schema " + db("testV1997.mdb") + " Table4");
+    CHECK(r.output.find("column data: Replication ID fixed,auto-guid\n") != std::string::npos);
+}
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -23,10 +23,13 @@ std::string columnFlags(const jet::Column& c)
     flags += c.isFixed() ? "fixed" : "variable";
     if (c.isAutoNumber())
         flags += ",autonumber";
+    // 0x40 makes a Replication ID an autonumber and 0x80 a memo a hyperlink;
+    // Access 97 sets them on other columns too (0x40 on ordinary texts),
+    // where they mean neither, so there they are shown as bits.
     if (c.flags & jet::kColumnAutoGuid)
-        flags += ",auto-guid";
+        flags += c.type == jet::ColumnType::Guid ? ",auto-guid" : ",flag-0x40";
     if (c.flags & jet::kColumnHyperlink)
-        flags += ",hyperlink";
+        flags += c.type == jet::ColumnType::Memo ? ",hyperlink" : ",flag-0x80";
     return flags;
 }
 
