@@ -79,6 +79,8 @@ public:
     }
 
 private:
+    void applyResultTypes(TableDef& def);
+
     std::unique_ptr<Pager> pager_;
     Header header_;
     CodePage codePage_ = CodePage::Windows1252;

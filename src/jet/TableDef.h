@@ -37,7 +37,7 @@ struct Column {
     std::uint16_t fixedOffset = 0; // where a fixed column starts, after the column count
     std::uint16_t length = 0;      // bytes (texts: 2 a character in Jet 4); 0 for memo and OLE
     std::uint8_t flags = 0;
-    std::uint8_t miscFlags = 0;    // Jet 4: 0x01 compressed texts
+    std::uint8_t miscFlags = 0;    // Jet 4: 0x01 compressed texts, 0xC0 calculated
     std::uint8_t precision = 0;    // Decimal
     std::uint8_t scale = 0;        // Decimal
     std::uint16_t sortOrder = 0;   // texts: the locale of their collating order (0x0409 General)
@@ -48,6 +48,9 @@ struct Column {
     bool isFixed() const { return (flags & kColumnFixed) != 0; }
     bool isNullable() const { return (flags & kColumnNullable) != 0; }
     bool isAutoNumber() const { return (flags & kColumnAutoNumber) != 0; }
+    // Access 2010 and later: a calculated column, which stores its last
+    // result wrapped (RowCodec.cpp).
+    bool isCalculated() const { return (miscFlags & 0xC0) != 0; }
     // The bytes a fixed column takes in a row.
     unsigned fixedSize() const;
 };

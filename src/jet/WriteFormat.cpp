@@ -17,6 +17,9 @@ void scrambleHeader(std::uint8_t* data, std::size_t length)
 
 WriteFormat readWriteFormat(const std::uint8_t* page0, std::size_t size)
 {
+    if (size >= 0x100 && page0[0] == 0 && std::memcmp(page0 + 4, "Standard ACE DB", 15) == 0)
+        throw WriteError("Access 2007 and later files (.accdb) are read-only here: this engine writes only "
+                         "Access 97 and Access 2000-2003 files");
     if (size < 0x100 || page0[0] != 0 || std::memcmp(page0 + 4, "Standard Jet DB", 15) != 0)
         throw WriteError("not an Access database (Jet 3 or Jet 4)");
     WriteFormat f;
