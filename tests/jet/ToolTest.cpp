@@ -147,6 +147,24 @@ TEST(schema_shows_auto_guid_only_on_replication_ids)
     CHECK(r.output.find("column data: Replication ID fixed,auto-guid\n") != std::string::npos);
 }
 
+TEST(accdb_files_read_and_refuse_writes)
+{
+    const std::string dir = fixture::testDataDir() + "/../accdb/";
+    Run r = run("export '" + dir + "complexDataTestV2010.accdb' Table1", false);
+    CHECK_EQ(r.status, 0);
+    CHECK(r.output.find("row2,(not supported: attachments and multi-valued fields),row2-memo,row2-memo,") !=
+          std::string::npos);
+
+    const auto original = fixture::readBytes(dir + "delTestV2010.accdb");
+    const std::string copy = writeCopy(original, "accdb");
+    r = run("insert '" + copy + "' Table a=x");
+    const auto after = fixture::readBytes(copy);
+    std::filesystem::remove(copy);
+    CHECK_EQ(r.status, 1);
+    CHECK(r.output.find("Access 2007 and later files (.accdb) are read-only here") != std::string::npos);
+    CHECK(after == original);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
