@@ -14,6 +14,10 @@ std::string scratchDir();
 std::string copyOf(const std::string& sharedFile);
 
 std::vector<std::uint8_t> fileBytes(const std::string& path);
+// Gives a text column of a copy the Czech sort order (0x0405), one the
+// engine does not encode: its indexes cannot be kept. The definition's
+// first page must hold the column.
+void giveForeignSortOrder(const std::string& path, const std::string& table, const std::string& column);
 bool exists(const std::string& path);
 
 struct Export {
