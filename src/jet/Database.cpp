@@ -1,5 +1,7 @@
 #include "jet/Database.h"
 
+#include "jet/ColumnProperties.h"
+
 #include "jet/DataPage.h"
 
 namespace jet {
@@ -65,8 +67,43 @@ TableDef Database::tableDefAt(std::uint32_t page, std::string tableName)
 {
     return named([&] {
         auto hold = reading();
-        return readTableDef(*pager_, format(), codePage_, page, std::move(tableName));
+        TableDef def = readTableDef(*pager_, format(), codePage_, page, std::move(tableName));
+        applyResultTypes(def);
+        return def;
     });
+}
+
+// A calculated column (Access 2010 and later) keeps the type of its result
+// in its "ResultType" property; the type in its definition is the one it
+// had before. Without the property the column keeps that type.
+void Database::applyResultTypes(TableDef& def)
+{
+    bool calculated = false;
+    for (const auto& c : def.columns)
+        calculated = calculated || c.isCalculated();
+    if (!calculated || def.page == kCatalogPage)
+        return;
+    const TableDef objects = readTableDef(*pager_, format(), codePage_, kCatalogPage, "MSysObjects");
+    const int idAt = objects.columnIndex("Id");
+    const int propAt = objects.columnIndex("LvProp");
+    if (idAt < 0 || propAt < 0)
+        return;
+    RowScanner scanner(*pager_, format(), objects, codePage_);
+    while (scanner.next()) {
+        const auto& values = scanner.values();
+        const auto* id = std::get_if<std::int32_t>(&values[std::size_t(idAt)]);
+        const auto* blob = std::get_if<Bytes>(&values[std::size_t(propAt)]);
+        if (!id || !blob || (std::uint32_t(*id) & 0x00FFFFFFu) != def.page)
+            continue;
+        for (auto& c : def.columns) {
+            if (!c.isCalculated())
+                continue;
+            const auto type = findProperty(*blob, c.name, "ResultType");
+            if (type && type->size() == 1)
+                c.type = static_cast<ColumnType>((*type)[0]);
+        }
+        return;
+    }
 }
 
 RowScanner Database::scan(const TableDef& table)

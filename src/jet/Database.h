@@ -92,6 +92,7 @@ public:
 private:
     // The shared lock for one read.
     Pager::ReadHold reading();
+    void applyResultTypes(TableDef& def);
 
     std::unique_ptr<Pager> pager_;
     Header header_;

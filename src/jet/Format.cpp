@@ -46,8 +46,8 @@ Format makeJet3()
     f.columnVarIndexOffset = 3;
     f.columnRowNumberOffset = 5;
     f.columnPrecisionOffset = 9;
-    f.columnSortOrderOffset = 7;
-    f.columnCodePageOffset = 9;
+    f.columnSortOrderOffset = 9;
+    f.columnCodePageOffset = 11;
     f.columnMiscFlagsOffset = 0;
     f.columnFlagsOffset = 13;
     f.columnFixedOffsetOffset = 14;

@@ -62,7 +62,8 @@ Header readHeader(Pager& pager)
         pager.fail("is not an Access database: the file has no Jet or ACE database name");
 
     Header h;
-    const std::uint32_t versionByte = get32(head, 0x14);
+    // One byte: Access 2010 and later files set the byte after it too.
+    const std::uint32_t versionByte = get8(head, 0x14);
     switch (versionByte) {
     case 0: h.version = Version::Jet3; break;
     case 1: h.version = Version::Jet4; break;

@@ -14,7 +14,9 @@ namespace jet::writer::numindex {
 namespace {
 
 constexpr std::uint8_t kNodePage = 0x03, kLeafPage = 0x04;
-constexpr std::uint8_t kValueFlag = 0x7F, kNullFlag = 0x00;
+// The first byte of a key: its first column's flag (a value or null,
+// ascending or descending).
+bool keyFlag(std::uint8_t b) { return b == 0x7F || b == 0x00 || b == 0x80 || b == 0xFF; }
 constexpr std::size_t kPointerSize = 4, kChildSize = 4;
 constexpr int kMaxDepth = 12;
 
@@ -64,17 +66,19 @@ std::size_t commonPrefix(const Entry& a, const Entry& b)
     return n;
 }
 
-// The prefix a page of these entries shares: never more than the first key.
-std::size_t sharedPrefix(const Entry& first, const Entry& last, std::size_t width)
+// The prefix a page of these entries shares: never more than the first key
+// (entries of intermediate pages end in a child's page number besides the
+// row pointer), and at most what its one byte can count.
+std::size_t sharedPrefix(const Entry& first, const Entry& last, bool leaf)
 {
-    return std::min(commonPrefix(first, last), keyLength(first, width));
+    const std::size_t key = first.size() - kPointerSize - (leaf ? 0 : kChildSize);
+    return std::min({commonPrefix(first, last), key, std::size_t(255)});
 }
 
 class TreeReader {
 public:
-    TreeReader(PageTransaction& tx, const WriteFormat& f, const TableLayout& t, const RealIndexLayout& ix,
-               std::size_t width)
-        : tx_(tx), f_(f), t_(t), ix_(ix), width_(width)
+    TreeReader(PageTransaction& tx, const WriteFormat& f, const TableLayout& t, const RealIndexLayout& ix)
+        : tx_(tx), f_(f), t_(t), ix_(ix)
     {
     }
 
@@ -126,8 +130,7 @@ private:
                 e.assign(page.entries.front().begin(), page.entries.front().begin() + long(page.prefix));
             }
             e.insert(e.end(), p + g.entriesAt + start, p + g.entriesAt + bit);
-            if (e.empty() || (e[0] != kValueFlag && e[0] != kNullFlag) ||
-                e.size() != keyLength(e, width_) + kPointerSize + extra)
+            if (e.size() < 1 + kPointerSize + extra || !keyFlag(e[0]))
                 refuse(t_, "has a layout this engine does not know");
             page.entries.push_back(std::move(e));
             start = bit;
@@ -182,12 +185,11 @@ private:
     const WriteFormat& f_;
     const TableLayout& t_;
     const RealIndexLayout& ix_;
-    std::size_t width_;
     std::set<std::uint32_t> seen_;
 };
 
 
-std::vector<std::vector<Entry>> pack(const std::vector<Entry>& entries, const WriteFormat& f, std::size_t width)
+std::vector<std::vector<Entry>> pack(const std::vector<Entry>& entries, const WriteFormat& f, bool leaf)
 {
     const Geometry g = geometry(f);
     const std::size_t room = std::min<std::size_t>(f.pageSize - g.entriesAt, (g.entriesAt - g.maskAt) * 8 - 1);
@@ -196,7 +198,7 @@ std::vector<std::vector<Entry>> pack(const std::vector<Entry>& entries, const Wr
     for (const auto& e : entries) {
         auto& cur = pages.back();
         if (!cur.empty()) {
-            const std::size_t prefix = sharedPrefix(cur.front(), e, width);
+            const std::size_t prefix = sharedPrefix(cur.front(), e, leaf);
             if (sum + e.size() - cur.size() * prefix <= room) {
                 cur.push_back(e);
                 sum += e.size();
@@ -214,15 +216,15 @@ std::vector<std::vector<Entry>> pack(const std::vector<Entry>& entries, const Wr
 class TreeWriter {
 public:
     TreeWriter(PageTransaction& tx, const WriteFormat& f, const TableLayout& t, const RealIndexLayout& ix,
-               std::size_t width, std::vector<std::uint32_t> pool)
-        : tx_(tx), f_(f), t_(t), ix_(ix), width_(width), pool_(std::move(pool))
+               std::vector<std::uint32_t> pool)
+        : tx_(tx), f_(f), t_(t), ix_(ix), pool_(std::move(pool))
     {
     }
 
     void write(const std::vector<Entry>& entries)
     {
         // Leaves, then each level of intermediate pages, until one page is left: the root.
-        std::vector<std::vector<Entry>> groups = pack(entries, f_, width_);
+        std::vector<std::vector<Entry>> groups = pack(entries, f_, true);
         bool leaf = true;
         while (true) {
             const bool root = groups.size() == 1;
@@ -253,7 +255,7 @@ public:
             }
             if (root)
                 break;
-            groups = pack(up, f_, width_);
+            groups = pack(up, f_, false);
             // A right-edge page of a single child would have no entry at all.
             if (groups.size() > 1 && groups.back().size() == 1) {
                 groups.back().insert(groups.back().begin(), groups[groups.size() - 2].back());
@@ -296,7 +298,7 @@ private:
         bytes::put32(page.data() + g.prevAt, prev);
         bytes::put32(page.data() + g.nextAt, next);
         bytes::put32(page.data() + g.tailAt, tail);
-        const std::size_t prefix = own.empty() ? 0 : sharedPrefix(own.front(), own.back(), width_);
+        const std::size_t prefix = own.empty() ? 0 : sharedPrefix(own.front(), own.back(), leaf);
         if (!encodeBody(page.data(), f_, own, prefix))
             refuse(t_, "does not fit its pages"); // pack() leaves room, so this is a fault of ours
         if (!std::equal(page.begin(), page.end(), old))
@@ -307,7 +309,6 @@ private:
     const WriteFormat& f_;
     const TableLayout& t_;
     const RealIndexLayout& ix_;
-    std::size_t width_;
     std::vector<std::uint32_t> pool_;
     std::size_t next_ = 0;
 };
@@ -319,21 +320,19 @@ void refuse(const TableLayout& t, const std::string& why)
     throw WriteError("an index of table " + t.name + " " + why + "; nothing was written");
 }
 
-// The length of a leaf entry's key: its flag and, unless null, the number.
-std::size_t keyLength(const Entry& e, std::size_t width) { return e.at(0) == kNullFlag ? 1 : 1 + width; }
+std::size_t keyLength(const Entry& e) { return e.size() - kPointerSize; }
 
-TreeShape readTree(PageTransaction& tx, const WriteFormat& f, const TableLayout& t, const RealIndexLayout& ix,
-                   std::size_t width)
+TreeShape readTree(PageTransaction& tx, const WriteFormat& f, const TableLayout& t, const RealIndexLayout& ix)
 {
-    TreeReader reader(tx, f, t, ix, width);
+    TreeReader reader(tx, f, t, ix);
     reader.read();
     return TreeShape{std::move(reader.entries), std::move(reader.leaves), std::move(reader.nodes)};
 }
 
 void writeTree(PageTransaction& tx, const WriteFormat& f, const TableLayout& t, const RealIndexLayout& ix,
-               std::size_t width, std::vector<std::uint32_t> pages, const std::vector<Entry>& entries)
+               std::vector<std::uint32_t> pages, const std::vector<Entry>& entries)
 {
-    TreeWriter(tx, f, t, ix, width, std::move(pages)).write(entries);
+    TreeWriter(tx, f, t, ix, std::move(pages)).write(entries);
 }
 
 } // namespace jet::writer::numindex

@@ -1,5 +1,5 @@
 #pragma once
-// The B-tree of an index on one whole-number column, page by page.
+// The B-tree of an index, page by page.
 //
 // Index pages are leaves (0x04) and intermediate pages (0x03). A page's
 // entries follow a bitmap that marks where each one ends; entries after the
@@ -28,17 +28,16 @@ struct TreeShape {
 // its own bytes, entries ascend, leaves are linked in order, each
 // intermediate entry names the last entry below it, and the index's map of
 // pages lists every page. Throws WriteError otherwise.
-TreeShape readTree(PageTransaction& tx, const WriteFormat& f, const TableLayout& table, const RealIndexLayout& index,
-                   std::size_t keyWidth);
+TreeShape readTree(PageTransaction& tx, const WriteFormat& f, const TableLayout& table, const RealIndexLayout& index);
 
 // Lays entries out as a fresh tree: the root on the index's first page,
 // the others on `pages` in order, then on pages taken from the file; pages
 // left over go back to the file. Pages whose bytes stay the same are not touched.
 void writeTree(PageTransaction& tx, const WriteFormat& f, const TableLayout& table, const RealIndexLayout& index,
-               std::size_t keyWidth, std::vector<std::uint32_t> pages, const std::vector<Entry>& entries);
+               std::vector<std::uint32_t> pages, const std::vector<Entry>& entries);
 
-// The length of an entry's key: its flag and, unless null, the number.
-std::size_t keyLength(const Entry& e, std::size_t keyWidth);
+// The length of a leaf entry's key: all of it but the row pointer.
+std::size_t keyLength(const Entry& e);
 
 [[noreturn]] void refuse(const TableLayout& table, const std::string& why);
 

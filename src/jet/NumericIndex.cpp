@@ -1,41 +1,118 @@
 #include "jet/NumericIndex.h"
 
+#include "jet/CodePage.h"
+#include "jet/IndexKey.h"
+#include "jet/TextCodec.h"
+
 #include "jet/LittleEndian.h"
 #include "jet/PageTransaction.h"
 #include "jet/WriteError.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace jet::writer::numindex {
 namespace {
 
-constexpr std::uint8_t kValueFlag = 0x7F, kNullFlag = 0x00;
 constexpr std::uint8_t kAscending = 0x01;
 constexpr std::uint8_t kUnique = 0x01, kIgnoreNulls = 0x02, kRequired = 0x08;
 
-const ColumnLayout* keyColumn(const TableLayout& t, const RealIndexLayout& ix)
+const ColumnLayout* columnNumbered(const TableLayout& t, std::uint16_t number)
 {
-    if (ix.columns.size() != 1)
-        return nullptr;
     for (const auto& c : t.columns)
-        if (c.number == ix.columns[0].first)
+        if (c.number == number)
             return &c;
     return nullptr;
 }
 
-std::size_t keyWidth(std::uint8_t type) { return type == coltype::Int ? 2 : type == coltype::Long ? 4 : 0; }
-
-std::size_t checkedWidth(const TableLayout& t, const RealIndexLayout& ix)
+// The reader's form of the index, for the keys of IndexKey.h.
+RealIndex realIndexOf(const RealIndexLayout& ix)
 {
-    if (!covers(t, ix))
-        refuse(t, "is of a kind this engine does not keep");
-    return keyWidth(keyColumn(t, ix)->type);
+    RealIndex r;
+    for (const auto& [column, order] : ix.columns)
+        r.columns.push_back(IndexColumn{column, order == kAscending, order});
+    r.flags = ix.flags;
+    r.firstPage = ix.firstPage;
+    return r;
+}
+
+// Why the keys of this index cannot be made, or empty. Memo keys would need
+// the long values read; they are not kept.
+std::string keyProblem(const TableLayout& t, const RealIndexLayout& ix, const WriteFormat& f)
+{
+    if (!t.def)
+        return "has no parsed definition";
+    if (ix.columns.empty())
+        return "has no columns";
+    for (const auto& [column, order] : ix.columns) {
+        const ColumnLayout* c = columnNumbered(t, column);
+        if (!c)
+            return "names a column the table does not have";
+        if (c->type == coltype::Memo)
+            return "has a memo column in its key";
+    }
+    return indexKeyProblem(f.format(), f.codePage, *t.def, realIndexOf(ix));
+}
+
+// A cell as the reader would give it.
+Value valueOf(const TableLayout& t, const ColumnLayout& c, const Cell& cell, const WriteFormat& f)
+{
+    const auto type = static_cast<ColumnType>(c.type);
+    if (type == ColumnType::Boolean)
+        return cell.present;
+    if (!cell.present)
+        return Null{};
+    const auto& b = cell.bytes;
+    auto need = [&](std::size_t n) {
+        if (b.size() != n)
+            refuse(t, "meets a row whose key it cannot read");
+    };
+    switch (type) {
+    case ColumnType::Byte: need(1); return b[0];
+    case ColumnType::Integer: need(2); return std::int16_t(bytes::get16(b.data()));
+    case ColumnType::Long: need(4); return std::int32_t(bytes::get32(b.data()));
+    case ColumnType::Currency: need(8); return Currency{std::int64_t(std::uint64_t(bytes::get32(b.data() + 4)) << 32 | bytes::get32(b.data()))};
+    case ColumnType::Single: {
+        need(4);
+        float v;
+        std::memcpy(&v, b.data(), 4);
+        return v;
+    }
+    case ColumnType::Double:
+    case ColumnType::DateTime: {
+        need(8);
+        double v;
+        std::memcpy(&v, b.data(), 8);
+        return type == ColumnType::Double ? Value(v) : Value(DateTime{v});
+    }
+    case ColumnType::Guid: {
+        need(16);
+        Guid g;
+        std::copy(b.begin(), b.end(), g.bytes.begin());
+        return g;
+    }
+    case ColumnType::Text:
+        return f.jet4 ? decodeJet4Text(b)
+                      : decodeToUtf8(f.codePage, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+    case ColumnType::Binary: return Bytes(b.begin(), b.end());
+    default: refuse(t, "meets a column whose key it cannot make");
+    }
+}
+
+// Whether a unique index lets this key repeat: a null in an index on one
+// column (null is no value). Keys of several columns are held unique
+// whatever they hold, which refuses rather than risks a duplicate.
+bool nullKey(const RealIndexLayout& ix, const Entry& e)
+{
+    return ix.columns.size() == 1 && (e[0] == 0x00 || e[0] == 0xFF);
 }
 
 // The tree, checked also against the table's count of rows.
 TreeShape countedTree(PageTransaction& tx, const WriteFormat& f, const TableLayout& t, const RealIndexLayout& ix)
 {
-    TreeShape tree = readTree(tx, f, t, ix, checkedWidth(t, ix));
+    if (const std::string why = keyProblem(t, ix, f); !why.empty())
+        refuse(t, why);
+    TreeShape tree = readTree(tx, f, t, ix);
     if (!(ix.flags & kIgnoreNulls) && tree.entries.size() != t.rowCount)
         refuse(t, "holds " + std::to_string(tree.entries.size()) + " entries for " + std::to_string(t.rowCount) +
                       " rows (it disagrees with the table)");
@@ -44,32 +121,40 @@ TreeShape countedTree(PageTransaction& tx, const WriteFormat& f, const TableLayo
 
 } // namespace
 
-bool covers(const TableLayout& t, const RealIndexLayout& ix)
+bool covers(const TableLayout& t, const RealIndexLayout& ix, const WriteFormat& f)
 {
-    const ColumnLayout* c = keyColumn(t, ix);
-    return c && ix.columns[0].second == kAscending && keyWidth(c->type) != 0 && keyWidth(c->type) == c->length;
+    return keyProblem(t, ix, f).empty();
 }
 
 std::optional<Entry> entryFor(const TableLayout& t, const RealIndexLayout& ix, const std::vector<Cell>& cells,
-                              RowPointer row)
+                              RowPointer row, const WriteFormat& f)
 {
-    const std::size_t width = checkedWidth(t, ix);
-    const std::size_t at = std::size_t(keyColumn(t, ix) - t.columns.data());
+    if (const std::string why = keyProblem(t, ix, f); !why.empty())
+        refuse(t, why);
+    // Values in the order of the parsed definition's columns.
+    std::vector<Value> values(t.def->columns.size());
+    bool anyNull = false, allNull = true;
+    for (const auto& [column, order] : ix.columns) {
+        const ColumnLayout* c = columnNumbered(t, column);
+        const std::size_t at = std::size_t(c - t.columns.data());
+        const Cell none;
+        const Value v = valueOf(t, *c, at < cells.size() ? cells[at] : none, f);
+        for (std::size_t i = 0; i < t.def->columns.size(); ++i)
+            if (t.def->columns[i].number == column)
+                values[i] = v;
+        anyNull = anyNull || isNull(v);
+        allNull = allNull && isNull(v);
+        if (isNull(v) && (ix.flags & kRequired))
+            refuse(t, "requires a value in column " + c->name);
+    }
+    if (allNull && (ix.flags & kIgnoreNulls))
+        return std::nullopt;
+    (void)anyNull;
     Entry e;
-    if (at >= cells.size() || !cells[at].present) {
-        if (ix.flags & kRequired)
-            refuse(t, "requires a value in column " + t.columns[at].name);
-        if (ix.flags & kIgnoreNulls)
-            return std::nullopt;
-        e.push_back(kNullFlag);
-    } else {
-        if (cells[at].bytes.size() != width)
-            refuse(t, "meets a row whose key it cannot read");
-        // Little-endian in the row, big-endian in the key, sign bit flipped.
-        Entry number(cells[at].bytes.rbegin(), cells[at].bytes.rend());
-        number.front() ^= 0x80;
-        e.push_back(kValueFlag);
-        e.insert(e.end(), number.begin(), number.end());
+    try {
+        e = indexKey(f.format(), f.codePage, *t.def, realIndexOf(ix), values);
+    } catch (const Error& err) {
+        refuse(t, err.reason());
     }
     e.push_back(std::uint8_t(row.page >> 16));
     e.push_back(std::uint8_t(row.page >> 8));
@@ -86,7 +171,7 @@ void IndexKeeper::change(PageTransaction& tx, const WriteFormat& f, const TableL
     auto found = trees_.find({t.tdefPage, ix.firstPage});
     if (found == trees_.end()) {
         TreeShape reader = countedTree(tx, f, t, ix);
-        Tree tree{t, ix, keyWidth(keyColumn(t, ix)->type), std::move(reader.entries), {}};
+        Tree tree{t, ix, std::move(reader.entries), {}};
         // Leaves in their order first, so that pages whose entries stay put
         // are left as they are.
         for (std::uint32_t p : reader.leaves)
@@ -101,7 +186,6 @@ void IndexKeeper::change(PageTransaction& tx, const WriteFormat& f, const TableL
     }
     Tree& tree = found->second;
     std::vector<Entry>& list = tree.entries;
-    const std::size_t width = tree.width;
     bool newKey = false;
     if (gone) {
         auto at = std::lower_bound(list.begin(), list.end(), *gone);
@@ -111,14 +195,14 @@ void IndexKeeper::change(PageTransaction& tx, const WriteFormat& f, const TableL
     }
     if (added) {
         auto at = std::lower_bound(list.begin(), list.end(), *added);
-        const std::size_t k = keyLength(*added, width);
+        const std::size_t k = keyLength(*added);
         auto sameKey = [&](const Entry& e) {
-            return keyLength(e, width) == k && std::equal(e.begin(), e.begin() + long(k), added->begin());
+            return keyLength(e) == k && std::equal(e.begin(), e.begin() + long(k), added->begin());
         };
         if (at != list.end() && *at == *added)
             refuse(t, "already has an entry for the row");
         newKey = !(at != list.end() && sameKey(*at)) && !(at != list.begin() && sameKey(*(at - 1)));
-        if ((ix.flags & kUnique) && (*added)[0] != kNullFlag && !newKey)
+        if ((ix.flags & kUnique) && !nullKey(ix, *added) && !newKey)
             refuse(t, "is unique and already holds that value");
         list.insert(at, *added);
     }
@@ -133,7 +217,7 @@ void IndexKeeper::change(PageTransaction& tx, const WriteFormat& f, const TableL
 void IndexKeeper::write(PageTransaction& tx, const WriteFormat& f)
 {
     for (auto& [key, tree] : trees_)
-        writeTree(tx, f, tree.table, tree.index, tree.width, std::move(tree.pages), tree.entries);
+        writeTree(tx, f, tree.table, tree.index, std::move(tree.pages), tree.entries);
     trees_.clear();
 }
 

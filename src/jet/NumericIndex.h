@@ -1,11 +1,9 @@
 #pragma once
-// Keeps an index on one whole-number column (Integer or Long, the usual
-// autonumber primary key among them), ascending, exact at any size of its
-// B-tree (IndexTree.h).
-//
-// A key is a flag byte (0x7F: a value, ascending; 0x00: null, and nothing
-// follows) and the number big-endian with its sign bit flipped; a leaf entry
-// is the key and the row's page (3 bytes, big-endian) and row number.
+// Keeps an index exact at any size of its B-tree (IndexTree.h): one or
+// several columns, ascending or descending, of every type whose keys
+// IndexKey.h makes (texts in the General sort order among them; not memos).
+// A leaf entry is the key and the row's page (3 bytes, big-endian) and row
+// number.
 //
 // A transaction reads and checks each tree it changes once, edits its list
 // of entries in memory, and lays the tree out afresh over its own pages
@@ -23,14 +21,14 @@
 
 namespace jet::writer::numindex {
 
-// Whether this index is of the kind kept here.
-bool covers(const TableLayout& table, const RealIndexLayout& index);
+// Whether this index is of a kind kept here.
+bool covers(const TableLayout& table, const RealIndexLayout& index, const WriteFormat& f);
 
 // The row's leaf entry; nullopt when the index leaves the row out (a null
 // key in an index that ignores nulls). Throws WriteError for a null key in
 // an index that requires one.
 std::optional<Entry> entryFor(const TableLayout& table, const RealIndexLayout& index, const std::vector<Cell>& cells,
-                              RowPointer row);
+                              RowPointer row, const WriteFormat& f);
 
 // The indexes one transaction changes. Each tree is read and checked the
 // first time the transaction changes it; the changes gather in memory, and
@@ -48,7 +46,6 @@ private:
     struct Tree {
         TableLayout table;
         RealIndexLayout index;
-        std::size_t width = 0;
         std::vector<Entry> entries;
         std::vector<std::uint32_t> pages; // its pages but the root, leaves first
     };

@@ -1,5 +1,6 @@
 #include "jet/RowCodec.h"
 
+#include <algorithm>
 #include <string>
 
 #include "jet/LongValue.h"
@@ -9,6 +10,50 @@
 namespace jet {
 
 namespace {
+
+// A calculated column's stored result: 16 bytes, the length of the value
+// (4 bytes), the value, and 3 bytes of padding.
+ByteSpan calculatedValue(ByteSpan b)
+{
+    if (b.size() < 20)
+        return b;
+    const std::size_t length = get32(b, 16);
+    return b.subspan(20, std::min(length, b.size() - 20));
+}
+
+// A calculated Decimal: its length (2 bytes, counting scale and sign), the
+// scale, a sign byte, and the magnitude little-endian in 8-byte groups,
+// after a leading 4-byte group when its length is no multiple of 8.
+Decimal calculatedDecimal(ByteSpan b, const std::string& name)
+{
+    if (b.size() < 4)
+        throw Error("column \"" + name + "\" holds a calculated decimal of " + std::to_string(b.size()) + " bytes");
+    const std::size_t stated = get16(b, 0);
+    std::size_t length = (stated > 0 ? stated : b.size() - 2) - 2;
+    length = std::min<std::size_t>((length + 3) / 4 * 4, 16);
+    const ByteSpan digits = sub(b, 4, length);
+    std::uint8_t magnitude[16] = {}; // big-endian, right-aligned
+    std::size_t pos = 0, out = 16 - length;
+    auto takeReversed = [&](std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            magnitude[out + i] = digits[pos + n - 1 - i];
+        pos += n;
+        out += n;
+    };
+    if (length % 8 != 0)
+        takeReversed(4);
+    while (pos < length)
+        takeReversed(8);
+    Decimal d;
+    d.scale = b[2];
+    d.negative = b[3] != 0;
+    d.precision = 28;
+    for (int i = 0; i < 8; ++i) {
+        d.high = d.high << 8 | magnitude[i];
+        d.low = d.low << 8 | magnitude[8 + i];
+    }
+    return d;
+}
 
 constexpr std::size_t kJet3JumpSpan = 256;
 
@@ -106,7 +151,7 @@ void RowCodec::split(ByteSpan row, std::vector<FieldRef>& fields) const
         const Column& c = columns[i];
         FieldRef& fr = fields[i];
         const bool bit = c.number < rowColumns && (mask[c.number / 8] & (1u << (c.number % 8))) != 0;
-        if (c.type == ColumnType::Boolean) {
+        if (c.type == ColumnType::Boolean && !c.isCalculated()) {
             fr.present = bit;
             continue;
         }
@@ -131,7 +176,7 @@ void RowCodec::split(ByteSpan row, std::vector<FieldRef>& fields) const
 void RowCodec::decode(Pager& pager, std::size_t index, ByteSpan row, const FieldRef& field, Value& out) const
 {
     const Column& c = table_.columns[index];
-    if (c.type == ColumnType::Boolean) {
+    if (c.type == ColumnType::Boolean && !c.isCalculated()) {
         out = field.present;
         return;
     }
@@ -139,7 +184,22 @@ void RowCodec::decode(Pager& pager, std::size_t index, ByteSpan row, const Field
         out = Null{};
         return;
     }
-    const ByteSpan b = sub(row, field.offset, field.length);
+    ByteSpan b = sub(row, field.offset, field.length);
+    if (c.isCalculated() && c.type != ColumnType::Memo) {
+        b = calculatedValue(b);
+        if (c.type == ColumnType::Boolean) {
+            out = !b.empty() && b[0] != 0;
+            return;
+        }
+        if (b.empty() && !isTextual(c.type) && c.type != ColumnType::Binary) {
+            out = Null{};
+            return;
+        }
+        if (c.type == ColumnType::Numeric) {
+            out = calculatedDecimal(b, c.name);
+            return;
+        }
+    }
     auto need = [&](std::size_t size) {
         if (b.size() < size)
             throw Error("column \"" + c.name + "\" holds " + std::to_string(b.size()) + " bytes, too few for its type");
@@ -176,6 +236,11 @@ void RowCodec::decode(Pager& pager, std::size_t index, ByteSpan row, const Field
     case ColumnType::Text: decodeTextInto(format_, codePage_, b, out); return;
     case ColumnType::Memo:
         readLongValue(pager, format_, b, scratch_);
+        if (c.isCalculated()) {
+            const ByteSpan value = calculatedValue(scratch_);
+            decodeTextInto(format_, codePage_, Bytes(value.begin(), value.end()), out);
+            return;
+        }
         decodeTextInto(format_, codePage_, scratch_, out);
         return;
     case ColumnType::Ole: {

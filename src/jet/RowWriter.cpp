@@ -27,21 +27,22 @@ std::size_t indexOf(const TableLayout& t, const ColumnValue& v)
 
 } // namespace
 
-void RowWriter::checkWritable(const TableLayout& t)
+void RowWriter::checkWritable(const TableLayout& t, const WriteFormat& f)
 {
     if (t.inRelationship)
         throw WriteError("table " + t.name + " takes part in a relationship, whose rules this engine does not "
                          "enforce, so it does not write to the table; the file was left unchanged");
     bool all = true;
     for (const auto& ix : t.realIndexes)
-        all = all && numindex::covers(t, ix);
+        all = all && numindex::covers(t, ix, f);
     if (all)
         return;
     std::string names;
     for (const auto& n : t.indexNames)
         names += (names.empty() ? "" : ", ") + n;
     throw WriteError("table " + t.name + " has indexes (" + names +
-                     ") that this engine cannot keep exact (it keeps only ascending indexes on one Integer or Long column), "
+                     ") that this engine cannot keep exact (a text in a sort order other than General, a memo or a "
+                     "Decimal in the key), "
                      "so it does not write to the table; the file was left unchanged");
 }
 
@@ -114,7 +115,7 @@ void RowWriter::setSlot(RowPointer at, const std::vector<std::uint8_t>* bytes, s
 
 InsertResult RowWriter::insert(TableLayout& t, const RowValues& values)
 {
-    checkWritable(t);
+    checkWritable(t, f_);
     std::vector<Cell> cells(t.columns.size());
     for (const auto& v : values) {
         std::size_t i = indexOf(t, v);
@@ -138,7 +139,7 @@ InsertResult RowWriter::insert(TableLayout& t, const RowValues& values)
     std::vector<std::uint8_t> row = joinRow(t, f_, cells);
     RowPointer at = place(t, row, 0, 0);
     for (const auto& ix : t.realIndexes)
-        indexes_.change(tx_, f_, t, ix, std::nullopt, numindex::entryFor(t, ix, cells, at));
+        indexes_.change(tx_, f_, t, ix, std::nullopt, numindex::entryFor(t, ix, cells, at, f_));
     t.rowCount += 1;
     t.store(tx_, f_);
     result.id = RowId{at.page, std::uint16_t(at.row)};
@@ -147,7 +148,7 @@ InsertResult RowWriter::insert(TableLayout& t, const RowValues& values)
 
 void RowWriter::update(TableLayout& t, RowId id, const RowValues& values)
 {
-    checkWritable(t);
+    checkWritable(t, f_);
     LiveRow row = resolveRow(tx_, f_, t, toPointer(id));
     std::vector<Cell> cells = splitRow(t, f_, row.bytes);
     const std::vector<Cell> old = cells;
@@ -160,8 +161,8 @@ void RowWriter::update(TableLayout& t, RowId id, const RowValues& values)
     std::vector<std::uint8_t> bytes = joinRow(t, f_, cells);
     // Rows keep their home slot, so only a changed key changes an index.
     for (const auto& ix : t.realIndexes)
-        indexes_.change(tx_, f_, t, ix, numindex::entryFor(t, ix, old, row.home),
-                        numindex::entryFor(t, ix, cells, row.home));
+        indexes_.change(tx_, f_, t, ix, numindex::entryFor(t, ix, old, row.home, f_),
+                        numindex::entryFor(t, ix, cells, row.home, f_));
 
     auto slots = datapage::slots(tx_.read(row.at.page), f_);
     slots[row.at.row].bytes = bytes;
@@ -180,14 +181,14 @@ void RowWriter::update(TableLayout& t, RowId id, const RowValues& values)
 
 void RowWriter::remove(TableLayout& t, RowId id)
 {
-    checkWritable(t);
+    checkWritable(t, f_);
     LiveRow row = resolveRow(tx_, f_, t, toPointer(id));
     std::vector<Cell> cells = splitRow(t, f_, row.bytes);
     for (std::size_t i = 0; i < t.columns.size(); ++i)
         if (t.columns[i].longValue() && cells[i].present)
             longValues_.release(t, t.columns[i], cells[i].bytes);
     for (const auto& ix : t.realIndexes)
-        indexes_.change(tx_, f_, t, ix, numindex::entryFor(t, ix, cells, row.home), std::nullopt);
+        indexes_.change(tx_, f_, t, ix, numindex::entryFor(t, ix, cells, row.home, f_), std::nullopt);
     clearSlot(t, row.at);
     if (row.at.page != row.home.page || row.at.row != row.home.row)
         clearSlot(t, row.home);

@@ -40,7 +40,7 @@ public:
     void finish() { indexes_.write(tx_, f_); }
 
     // Throws WriteError when the table has an index this engine cannot keep exact.
-    static void checkWritable(const TableLayout& table);
+    static void checkWritable(const TableLayout& table, const WriteFormat& f);
 
 private:
     RowPointer place(const TableLayout& table, const std::vector<std::uint8_t>& row, std::uint16_t flags,

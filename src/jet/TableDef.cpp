@@ -163,6 +163,8 @@ TableDef parseTableDef(std::vector<std::uint8_t> bytes, std::vector<std::uint32_
         }
         if (isTextual(c.type)) {
             c.sortOrder = get16(e, f.columnSortOrderOffset);
+            if (f.wide)
+                c.sortOrderVersion = e[f.columnSortOrderOffset + 3];
             if (f.columnCodePageOffset)
                 c.codePage = get16(e, f.columnCodePageOffset);
         }

@@ -22,8 +22,8 @@ inline constexpr std::uint8_t kColumnFixed = 0x01;
 inline constexpr std::uint8_t kColumnNullable = 0x02;
 inline constexpr std::uint8_t kColumnAutoNumber = 0x04;
 inline constexpr std::uint8_t kColumnReplication = 0x10;
-inline constexpr std::uint8_t kColumnAutoGuid = 0x40;
-inline constexpr std::uint8_t kColumnHyperlink = 0x80;
+inline constexpr std::uint8_t kColumnAutoGuid = 0x40;  // on a Replication ID only: a GUID autonumber
+inline constexpr std::uint8_t kColumnHyperlink = 0x80; // on a memo only
 
 inline constexpr std::uint8_t kTableUser = 0x4E;
 inline constexpr std::uint8_t kTableSystem = 0x53;
@@ -37,16 +37,20 @@ struct Column {
     std::uint16_t fixedOffset = 0; // where a fixed column starts, after the column count
     std::uint16_t length = 0;      // bytes (texts: 2 a character in Jet 4); 0 for memo and OLE
     std::uint8_t flags = 0;
-    std::uint8_t miscFlags = 0;    // Jet 4: 0x01 compressed texts
+    std::uint8_t miscFlags = 0;    // Jet 4: 0x01 compressed texts, 0xC0 calculated
     std::uint8_t precision = 0;    // Decimal
     std::uint8_t scale = 0;        // Decimal
-    std::uint16_t sortOrder = 0;   // texts
+    std::uint16_t sortOrder = 0;   // texts: the locale of their collating order (0x0409 General)
+    std::uint8_t sortOrderVersion = 0; // Jet 4 texts: which General order (0 Access 2000-2007, 1 Access 2010)
     std::uint16_t codePage = 0;    // Jet 3 texts
     std::size_t entryOffset = 0;   // its entry in TableDef::raw
 
     bool isFixed() const { return (flags & kColumnFixed) != 0; }
     bool isNullable() const { return (flags & kColumnNullable) != 0; }
     bool isAutoNumber() const { return (flags & kColumnAutoNumber) != 0; }
+    // Access 2010 and later: a calculated column, which stores its last
+    // result wrapped (RowCodec.cpp).
+    bool isCalculated() const { return (miscFlags & 0xC0) != 0; }
     // The bytes a fixed column takes in a row.
     unsigned fixedSize() const;
 };

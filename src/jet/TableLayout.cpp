@@ -131,6 +131,7 @@ TableLayout TableLayout::read(PageTransaction& tx, const WriteFormat& f, std::ui
             t.inRelationship = true;
         t.indexNames.push_back(index.name);
     }
+    t.def = std::make_shared<const TableDef>(def);
 
     if (f.jet4) {
         // Long-value columns' own usage maps, ended by 0xFFFF.

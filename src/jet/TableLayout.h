@@ -5,9 +5,11 @@
 // write transaction, and written back by setRowCount()/setAutonumber().
 
 #include "jet/ColumnType.h"
+#include "jet/TableDef.h"
 #include "jet/WriteFormat.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +78,7 @@ struct TableLayout {
     RowPointer usedMap;
     RowPointer freeMap;
     std::vector<ColumnLayout> columns; // in column-number order
+    std::shared_ptr<const TableDef> def; // the definition as parsed (read() sets it), for index keys
 
     const ColumnLayout* column(const std::string& name) const;
     std::size_t fixedAreaSize() const;

@@ -31,7 +31,8 @@ WriteFormat readWriteFormat(const std::uint8_t* page0, std::size_t size)
         throw refused;
     }
     if (h.version > Version::Jet4)
-        throw WriteError("this Access database format is newer than Access 2000-2003 and is not written by this engine",
+        throw WriteError("Access 2007 and later files (.accdb) are read-only here: this engine writes only "
+                         "Access 97 and Access 2000-2003 files",
                          ErrorKind::Unsupported);
     WriteFormat f;
     f.jet4 = h.version == Version::Jet4;

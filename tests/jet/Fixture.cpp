@@ -32,6 +32,19 @@ std::vector<std::string> allMdbFiles()
     return files;
 }
 
+std::vector<std::string> allAccdbFiles()
+{
+    const std::string dir = LEXARA_TESTDATA_DIR "/accdb";
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().extension() == ".accdb")
+            files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    if (files.empty())
+        throw std::runtime_error("no test databases in " + dir);
+    return files;
+}
+
 std::vector<std::uint8_t> readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -7,6 +7,9 @@
 //   - Single and Double: both sides parsed as numbers, equal within a relative
 //     1e-6 (Single) or 1e-9 (Double), since mdb-export rounds its digits;
 //   - null and the empty text both compare equal to an empty field;
+//   - a Jet 3 text byte that the code page leaves undefined reads as U+FFFD
+//     here and as "?" there; mdb-export prints a Jet 3 GUID as the hex of
+//     its braced text, the dash before its last group left out;
 //   - dates that mdb-export cannot convert (before 1900, and the year 9999)
 //     come out as "1900-01-00 00:00:00"; such a field matches a date of ours
 //     in those years;
@@ -188,7 +191,7 @@ std::string describe(const CsvRow& row)
 void compareTable(jet::Database& db, const std::string& file, const std::string& table, std::size_t& movedTables)
 {
     const std::string where = file + " " + table;
-    const auto expected = parseCsv(runMdbExport(file, table));
+    auto expected = parseCsv(runMdbExport(file, table));
     CHECK(!expected.empty());
     if (expected.empty())
         return;
@@ -206,6 +209,18 @@ void compareTable(jet::Database& db, const std::string& file, const std::string&
     while (scan.next()) {
         rows.push_back(scan.values());
         moved = moved || scan.moved();
+    }
+    // mdb-export reads a calculated column's stored result as the type its
+    // definition names, which is not the result's: those columns are
+    // compared with what Access computed in calculated_columns_read_their_stored_result.
+    for (std::size_t c = 0; c < def.columns.size(); ++c) {
+        if (!def.columns[c].isCalculated())
+            continue;
+        for (auto& row : rows)
+            row[c] = jet::Null{};
+        for (std::size_t r = 1; r < expected.size(); ++r)
+            if (c < expected[r].size())
+                expected[r][c].clear();
     }
     movedTables += moved ? 1 : 0;
 
@@ -254,6 +269,49 @@ TEST(every_table_matches_mdb_export)
     }
     CHECK(tables >= 20);
     CHECK(movedTables >= 1); // the overflow test database has moved rows
+}
+
+TEST(every_accdb_table_matches_mdb_export)
+{
+    std::size_t tables = 0, movedTables = 0;
+    for (const auto& file : fixture::allAccdbFiles()) {
+        jet::Database db = jet::Database::open(file);
+        for (const auto& table : db.tableNames()) {
+            compareTable(db, file, table, movedTables);
+            ++tables;
+        }
+    }
+    CHECK(tables >= 8);
+}
+
+// The results Access stored in the calculated columns of its Access 2010
+// test file (as the Jackcess project, which reads them through the
+// columns' ResultType properties, lists them).
+TEST(calculated_columns_read_their_stored_result)
+{
+    jet::Database db = jet::Database::open(fixture::testDataDir() + "/../accdb/calcFieldTestV2010.accdb");
+    const jet::TableDef def = db.tableDef("Table1");
+    std::vector<std::string> lines;
+    db.forEachRow(def, [&](jet::RowId, const std::vector<jet::Value>& values) {
+        std::string line;
+        for (const auto& v : values)
+            line += (line.empty() ? "" : "|") + jet::toText(v);
+        lines.push_back(line);
+    });
+    const std::vector<std::string> expected{
+        "1|Bruce|Wayne|Wayne, Bruce|Gotham|12|1000000.0000|83333.3333|1|Wayne, Bruce=Wayne, Bruce|19230.7692307692|"
+        "1000000.0000|1|50.325000|50.325000|2583.2092|56505085819.424791296572280180",
+        "2|Bart|Simpson|Simpson, Bart|Springfield|13|-1.0000|-0.0833|0|Simpson, Bart=Simpson, Bart|"
+        "-0.0192307692307692|-1.0000|1|-36.222200|-36.222200|0.0035889593|-0.0784734499180612994241100748",
+        "3|John|Doe|Doe, John|Nowhere|9|0.0000|0.0000|0|Doe, John=Doe, John|0|0.0000|1|0.012300|0.012300|0|0.00000000",
+        "4|Test|User|User, Test|Hockessin|10|100.0000|8.3333|0|User, Test=User, Test|1.92307692307692|100.0000|1|"
+        "102030405060.654321|102030405060.654321|1.27413e-10|0.0000002787019289824216980830",
+    };
+    CHECK_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size() && i < expected.size(); ++i)
+        CHECK_EQ(lines[i], expected[i]);
+    CHECK(def.findColumn("IsRich")->type == jet::ColumnType::Boolean);
+    CHECK(def.findColumn("AllNames")->type == jet::ColumnType::Memo);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // exit status and message on errors. The program's path is the argument.
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -83,6 +86,83 @@ TEST(errors_go_to_standard_error_with_a_status)
         CHECK(r.output.find(c.message) != std::string::npos);
         CHECK(run(c.args, false).output.empty()); // nothing on standard output
     }
+}
+
+TEST(check_prints_one_line_an_index_and_fails_on_an_inconsistent_one)
+{
+    Run r = run("check " + db("testIndexCodesV1997.mdb"), false);
+    CHECK_EQ(r.status, 0);
+    CHECK(r.output.find("Table12_asc_desc: index DataIndex (data1, data2 desc): consistent: ") != std::string::npos);
+    CHECK(r.output.find("MSysObjects: index ParentIdName (ParentId, Name): consistent: ") != std::string::npos);
+
+    // A copy whose root page of Table2's primary key states a wrong free space.
+    auto bytes = fixture::readBytes(fixture::mdbPath("testIndexCodesV1997.mdb"));
+    std::uint32_t root = 0;
+    {
+        auto d = jet::Database::open(fixture::mdbPath("testIndexCodesV1997.mdb"));
+        root = d.tableDef("Table2").realIndexes.at(1).firstPage;
+    }
+    bytes[std::size_t(root) * 2048 + 2] ^= 0x01;
+    const std::string copy = std::filesystem::temp_directory_path() / ("lexara-check-" + std::to_string(getpid()) + ".mdb");
+    {
+        std::ofstream out(copy, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    r = run("check '" + copy + "'", false);
+    std::filesystem::remove(copy);
+    CHECK_EQ(r.status, 1);
+    CHECK(r.output.find("Table2: index PrimaryKey (name): INCONSISTENT: page " + std::to_string(root) + " states ") !=
+          std::string::npos);
+    CHECK(r.output.find("Table2: index DataIndex (data): consistent: ") != std::string::npos);
+}
+
+std::string writeCopy(const std::vector<std::uint8_t>& bytes, const std::string& tag)
+{
+    const std::string copy = std::filesystem::temp_directory_path() / ("lexara-" + tag + "-" + std::to_string(getpid()) + ".mdb");
+    std::ofstream out(copy, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return copy;
+}
+
+TEST(schema_shows_auto_guid_only_on_replication_ids)
+{
+    // An Access 97 text column with bit 0x40 set, as Access 97 leaves it on
+    // ordinary texts: no autonumber.
+    auto bytes = fixture::readBytes(fixture::mdbPath("testV1997.mdb"));
+    {
+        auto d = jet::Database::open(fixture::mdbPath("testV1997.mdb"));
+        const jet::TableDef t = d.tableDef("Table1");
+        const jet::Column* a = t.findColumn("A");
+        CHECK(a && a->type == jet::ColumnType::Text);
+        bytes[std::size_t(t.page) * 2048 + a->entryOffset + d.format().columnFlagsOffset] |= 0x40;
+    }
+    const std::string copy = writeCopy(bytes, "flags");
+    Run r = run("schema '" + copy + "' Table1");
+    std::filesystem::remove(copy);
+    CHECK_EQ(r.status, 0);
+    CHECK(r.output.find("column A: Text(50) variable,flag-0x40\n") != std::string::npos);
+    CHECK(r.output.find("auto-guid") == std::string::npos);
+
+    r = run("schema " + db("testV1997.mdb") + " Table4");
+    CHECK(r.output.find("column data: Replication ID fixed,auto-guid\n") != std::string::npos);
+}
+
+TEST(accdb_files_read_and_refuse_writes)
+{
+    const std::string dir = fixture::testDataDir() + "/../accdb/";
+    Run r = run("export '" + dir + "complexDataTestV2010.accdb' Table1", false);
+    CHECK_EQ(r.status, 0);
+    CHECK(r.output.find("row2,(not supported: attachments and multi-valued fields),row2-memo,row2-memo,") !=
+          std::string::npos);
+
+    const auto original = fixture::readBytes(dir + "delTestV2010.accdb");
+    const std::string copy = writeCopy(original, "accdb");
+    r = run("insert '" + copy + "' Table a=x");
+    const auto after = fixture::readBytes(copy);
+    std::filesystem::remove(copy);
+    CHECK_EQ(r.status, 1);
+    CHECK(r.output.find("Access 2007 and later files (.accdb) are read-only here") != std::string::npos);
+    CHECK(after == original);
 }
 
 } // namespace

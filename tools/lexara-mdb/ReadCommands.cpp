@@ -23,10 +23,17 @@ std::string columnFlags(const jet::Column& c)
     flags += c.isFixed() ? "fixed" : "variable";
     if (c.isAutoNumber())
         flags += ",autonumber";
+    if (c.isCalculated())
+        flags += ",calculated";
+    if (c.type == jet::ColumnType::Complex)
+        flags += ",not-supported";
+    // 0x40 makes a Replication ID an autonumber and 0x80 a memo a hyperlink;
+    // Access 97 sets them on other columns too (0x40 on ordinary texts),
+    // where they mean neither, so there they are shown as bits.
     if (c.flags & jet::kColumnAutoGuid)
-        flags += ",auto-guid";
+        flags += c.type == jet::ColumnType::Guid ? ",auto-guid" : ",flag-0x40";
     if (c.flags & jet::kColumnHyperlink)
-        flags += ",hyperlink";
+        flags += c.type == jet::ColumnType::Memo ? ",hyperlink" : ",flag-0x80";
     return flags;
 }
 
@@ -71,6 +78,10 @@ int showSchema(const std::vector<std::string>& args, std::ostream& out)
     return 0;
 }
 
+// A complex column (attachments, multi-valued fields, a memo's history)
+// holds only the key of its values in a hidden table, which is not read here.
+const char* const kComplexNotSupported = "(not supported: attachments and multi-valued fields)";
+
 int exportTable(const std::vector<std::string>& args, std::ostream& out)
 {
     auto db = jet::Database::open(args[0]);
@@ -86,7 +97,9 @@ int exportTable(const std::vector<std::string>& args, std::ostream& out)
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i)
                 out << ',';
-            if (auto s = std::get_if<std::string>(&values[i]))
+            if (t.columns[i].type == jet::ColumnType::Complex)
+                writeCsvField(out, kComplexNotSupported);
+            else if (auto s = std::get_if<std::string>(&values[i]))
                 writeCsvField(out, *s);
             else
                 writeCsvField(out, jet::toText(values[i]));

@@ -87,6 +87,7 @@ TEST(errorsAreClearAndExitWithOne)
             check::fail(__FILE__, __LINE__, c.args + " -> " + r.output);
     }
     const std::string indexed = wfix::copyOf("testV2000.mdb");
+    wfix::giveForeignSortOrder(indexed, "Table1", "A"); // a text index in an order not encoded here
     Run r = tool("insert " + indexed + " Table1 A=x");
     CHECK_EQ(r.status, 1);
     CHECK(contains(r.output, "indexes"));

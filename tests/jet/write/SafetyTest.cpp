@@ -119,14 +119,21 @@ TEST(hotJournalOnAReadOnlyOpenIsAClearError)
 
 TEST(tablesWithIndexesAreRefusedAndLeftByteForByte)
 {
+    // Text indexes in a sort order the engine does not encode (one of them
+    // a key of two columns), and a table in a relationship.
     struct Case {
         const char* file;
         const char* table;
+        const char* foreignOrder; // the text column given another sort order, or null
     };
-    const Case cases[] = {{"testV2000.mdb", "Table1"}, {"testV1997.mdb", "Table1"}, {"indexTestV2000.mdb", "Table1"},
-                          {"compIndexTestV1997.mdb", "Table1"}};
+    const Case cases[] = {{"testV2000.mdb", "Table1", "A"},
+                          {"testV1997.mdb", "Table1", "B"},
+                          {"indexTestV2000.mdb", "Table1", nullptr},
+                          {"testIndexCodesV1997.mdb", "Table12_desc_asc", "data1"}};
     for (const auto& c : cases) {
         const std::string path = wfix::copyOf(c.file);
+        if (c.foreignOrder)
+            wfix::giveForeignSortOrder(path, c.table, c.foreignOrder);
         const auto original = wfix::fileBytes(path);
         auto db = WritableDatabase::open(path);
         CHECK_WRITE_ERROR(db->insert(c.table, {}), "left unchanged");

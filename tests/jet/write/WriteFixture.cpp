@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 
 #include "Fixture.h"
+#include "jet/Database.h"
 
 namespace fs = std::filesystem;
 
@@ -97,6 +98,23 @@ std::vector<std::uint8_t> fileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void giveForeignSortOrder(const std::string& path, const std::string& table, const std::string& column)
+{
+    std::size_t at = 0;
+    {
+        auto db = jet::Database::open(path);
+        const jet::TableDef t = db.tableDef(table);
+        const jet::Column* c = t.findColumn(column);
+        if (!c || c->entryOffset >= db.format().pageSize)
+            throw std::runtime_error("no column " + column + " on the first definition page of " + table);
+        at = std::size_t(t.page) * db.format().pageSize + c->entryOffset + db.format().columnSortOrderOffset;
+    }
+    auto bytes = fileBytes(path);
+    bytes.at(at) = 0x05; // 0x0409 General becomes 0x0405 Czech
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 bool exists(const std::string& path) { return fs::exists(path); }

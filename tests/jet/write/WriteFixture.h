@@ -23,6 +23,11 @@ struct JournalPage {
 };
 void writeJournal(const std::string& db, std::uint32_t pageSize, std::uint64_t originalSize,
                   const std::vector<JournalPage>& pages);
+
+// Gives a text column of a copy the Czech sort order (0x0405), one the
+// engine does not encode: its indexes cannot be kept. The definition's
+// first page must hold the column.
+void giveForeignSortOrder(const std::string& path, const std::string& table, const std::string& column);
 bool exists(const std::string& path);
 
 struct Export {
