@@ -29,7 +29,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <functional>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -142,6 +145,52 @@ void makeNarrowDictionary(const std::string& path)
     db->insert("Slovicka", {{"Universal", std::string("cat")}, {"Czech", std::string("kočka")}, {"Note", {}}});
     db->insert("Slovicka", {{"Universal", std::string("dog")}, {"Czech", std::string("pes")}, {"Note", {}}});
 }
+
+// Makes a file refuse writing for as long as it lives: read-only
+// permissions, and for a user whom those do not stop (root) the immutable
+// flag of the file system, where it can be set.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString& path) : path_(path.toLocal8Bit())
+    {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (refusesWrites())
+            return;
+        setImmutable(true);
+        immutable_ = refusesWrites();
+    }
+    ~ReadOnlyFile()
+    {
+        if (immutable_)
+            setImmutable(false);
+        QFile::setPermissions(QString::fromLocal8Bit(path_), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    bool refusesWrites() const
+    {
+        const int fd = ::open(path_.constData(), O_RDWR);
+        if (fd < 0)
+            return true;
+        ::close(fd);
+        return false;
+    }
+
+private:
+    void setImmutable(bool on) const
+    {
+        const int fd = ::open(path_.constData(), O_RDONLY);
+        if (fd < 0)
+            return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+
+    QByteArray path_;
+    bool immutable_ = false;
+};
 
 } // namespace
 
@@ -317,22 +366,34 @@ private slots:
         QCOMPARE(f.stored(), (QStringList{"cat|kočka|", "dog|pes|"}));
     }
 
-    void saveRefusedReadOnlyFile()
+    void saveAndRemoveRefusedByAReadOnlyFile()
     {
         Fixture f;
         QVERIFY(f.window->load());
-        QFile::setPermissions(f.file(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (::access(f.file().toLocal8Bit().constData(), W_OK) == 0)
-            QSKIP("this user writes through read-only permissions (root); the refusal by the file's "
-                  "column size is tested instead");
         const QByteArray before = f.bytes();
+        const ReadOnlyFile readOnly(f.file());
+        if (!readOnly.refusesWrites())
+            QSKIP("neither permissions nor the immutable flag stop this user writing; the refusal by "
+                  "the file's column size is tested instead");
         ui::EditorWindow* e = f.editor();
         e->cmdAdd()->click();
         typeInto(e->txtEn(), "cat");
         e->cmdUpdate()->click();
         QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
-        QVERIFY2(f.app.messages.shown[0].text.contains("read-only"), qPrintable(f.app.messages.shown[0].text));
+        QVERIFY2(f.app.messages.shown[0].text.contains("not saved")
+                     && f.app.messages.shown[0].text.contains("read-only"),
+                 qPrintable(f.app.messages.shown[0].text));
         QCOMPARE(states(*e), kBrowsing);
+        QCOMPARE(e->txtEn()->text(), QString("a*b"));
+
+        // A removal answered Yes: told why, and the entry stays shown.
+        f.app.messages.answers = {kAnswerYes};
+        e->cmdRemove()->click();
+        QCOMPARE(f.app.messages.shown.size(), std::size_t(3));
+        QVERIFY2(f.app.messages.shown[2].text.contains("not removed")
+                     && f.app.messages.shown[2].text.contains("read-only"),
+                 qPrintable(f.app.messages.shown[2].text));
+        QCOMPARE(e->txtEn()->text(), QString("a*b"));
         QCOMPARE(f.bytes(), before);
     }
 
