@@ -15,6 +15,7 @@
 #include "lang/Translator.h"
 #include "ui/editor/EditorHost.h"
 #include "ui/editor/EditorWindow.h"
+#include "ui/editor/SaveRefusal.h"
 #include "ui/main/MainWindow.h"
 
 #include <QAction>
@@ -621,6 +622,54 @@ private slots:
         QVERIFY(!e->data1().addNewPending());
         QCOMPARE(e->txtEn()->text(), QString("a*b"));
         QCOMPARE(states(*e), kAdding); // the states stay
+    }
+
+    void languageTakenWhenTheEditorIsMade()
+    {
+        Fixture f;
+        QVERIFY(f.app.copyLanguageFile(QStringLiteral("Czech")));
+        QVERIFY(f.window->load());
+        f.window->languageCommand(0); // Czech, while the start-up editor exists
+        f.edit([](ui::EditorWindow& e) {
+            QCOMPARE(e.cmdAdd()->toolTip(), QString("Add record"));
+            e.close();
+        });
+        f.edit([&f](ui::EditorWindow& e) {
+            QCOMPARE(e.windowTitle(), QString("  Úprava záznamů v databázi"));
+            QCOMPARE(e.cmdAdd()->toolTip(), QString("Přidat záznam"));
+            QCOMPARE(e.lblRemove()->text(), QString("Opravdu chcete tento záznam odstranit?"));
+            QCOMPARE(e.lblUni()->text(), f.window->lblUniL1()->text()); // passed by the edit command
+            e.close();
+        });
+    }
+
+    void refusalsInPlainWords_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("told");
+        using dictionary::CursorError;
+        QTest::newRow("read-only") << int(CursorError::ReadOnly) << "/d/EnCz.mdb: the file or its folder cannot be written."
+                                   << "read-only";
+        QTest::newRow("disk full") << int(CursorError::WriteRefused) << "cannot write /d/EnCz.mdb: No space left on device"
+                                   << "disk that holds the dictionary is full";
+        QTest::newRow("index") << int(CursorError::WriteRefused)
+                               << "table Slovicka has indexes (Universal) that this engine cannot keep exact"
+                               << "index that this program cannot keep up to date";
+        QTest::newRow("too long") << int(CursorError::WriteRefused)
+                                  << "the text for column Czech is 80 characters long; the column holds at most 50"
+                                  << "The text of the Czech word has 80 characters; the dictionary keeps at most 50";
+        QTest::newRow("other") << int(CursorError::WriteRefused) << "a row does not fit its page"
+                               << "A row does not fit its page.";
+    }
+    void refusalsInPlainWords()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, engine);
+        QFETCH(QString, told);
+        const QString text = ui::saveRefusedText({std::int16_t(number), engine.toStdString()});
+        QVERIFY2(text.startsWith("The entry was not saved; the dictionary is as it was.\r\n"), qPrintable(text));
+        QVERIFY2(text.contains(told), qPrintable(text));
     }
 
     void changeSeenByAnotherReaderAfterItsRefresh()
