@@ -3,11 +3,10 @@
 // Language commands, Exit, and closing (which writes the settings and ends the
 // program).
 //
-// The parts that need the dictionary arrive later; for them the window offers
-// protected virtual hooks, already wired to the menus and buttons, that do
-// nothing yet: the opening at start, the six dictionary switch procedures, the
-// navigation buttons and the edit command. Help, About and the logo's web link
-// are this window's own; tests may replace them too.
+// The opening at start, the six dictionary switch procedures, the navigation
+// buttons, the edit command (which shows the record editor), Help, About and
+// the logo's web link are protected virtual hooks wired to the menus and
+// buttons, so that tests may replace them.
 // The search boxes, word lists and detail boxes are reachable by accessor.
 
 #include "platform/AppState.h"
