@@ -8,6 +8,22 @@
 #include <QWidget>
 
 namespace lang {
+namespace {
+
+// Whether an element lies inside `window` itself rather than inside another
+// window that it owns (a dialog made with it as parent). Menus are popup
+// windows of their own but belong to the window of their menu bar.
+bool insideWindow(const QObject* element, const QWidget* window)
+{
+    for (const QObject* o = element; o && o != window; o = o->parent()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (w && w->isWindow() && w->windowType() != Qt::Popup)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 Translator::Translator(const platform::Services& services, platform::AppState& state)
     : services_(services), state_(state)
@@ -33,7 +49,7 @@ void Translator::translateWindow(QWidget* window, const QString& relativePath) c
     const QList<QObject*> elements = window->findChildren<QObject*>();
     for (QObject* element : elements) {
         const ElementKind kind = elementKind(element);
-        if (kind == ElementKind::Other)
+        if (kind == ElementKind::Other || !insideWindow(element, window))
             continue;
         const auto id = elementTextId(element, kind);
         if (!id)

@@ -7,6 +7,7 @@
 #include "lang/Translator.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,33 @@ private slots:
         QVERIFY(!w.separator->isSeparator());
         QCOMPARE(w.separator->text(), QString());
         QCOMPARE(w.untagged->text(), QStringLiteral("keeps"));
+    }
+
+    void ownedWindowsAreLeftAlone()
+    {
+        // A dialog made with the window as its parent is a window of its
+        // own: it is translated when it loads, not with its owner.
+        fakes::TestApp app;
+        app.state.currentLanguage = QStringLiteral("Czech");
+        app.writeFile(QStringLiteral("lang/Czech.abc"), completeFile());
+        lang::Translator translator(app.services, app.state);
+        TestWindow w;
+        auto* dialog = new QDialog(&w.window);
+        lang::markWindow(dialog, 1059);
+        dialog->setWindowTitle(QStringLiteral("dialog title"));
+        auto* inside = new QPushButton(dialog);
+        inside->setToolTip(QStringLiteral("dialog tip"));
+        lang::markElement(inside, lang::kCommandButton, 1054);
+
+        QVERIFY(translator.checkAndTranslate(&w.window));
+        QCOMPARE(w.button->toolTip(), QStringLiteral("T1034"));
+        QCOMPARE(w.entry->text(), QStringLiteral("T1001")); // menus are the window's own
+        QCOMPARE(inside->toolTip(), QStringLiteral("dialog tip"));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("dialog title"));
+
+        QVERIFY(translator.checkAndTranslate(dialog));
+        QCOMPARE(inside->toolTip(), QStringLiteral("T1054"));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("T1059"));
     }
 
     void windowWithoutTagKeepsItsTitle()

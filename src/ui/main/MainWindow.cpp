@@ -11,12 +11,14 @@
 #include "ui/about/AboutWindow.h"
 #include "ui/about/HelpCommand.h"
 #include "ui/about/Links.h"
+#include "ui/editor/EditorHost.h"
+#include "ui/editor/EditorWindow.h"
 #include "ui/main/ClickableImage.h"
-#include "ui/main/FilledRect.h"
+#include "ui/common/FilledRect.h"
 #include "ui/main/MenuShortcutGuard.h"
 #include "ui/main/OptionGroup.h"
 #include "platform/Twips.h"
-#include "ui/main/RecordNavigation.h"
+#include "ui/common/RecordNavigation.h"
 #include "ui/main/WordSearch.h"
 
 #include <QAction>
@@ -103,6 +105,8 @@ MainWindow::MainWindow(const platform::Services& services, platform::AppState& s
 
     buildControls(client);
     buildDictionaryParts();
+    editorHost_ = new EditorHost(services_, translator_, *data1_, this);
+    editorCursor_ = [this] { return editorHost_->cursor(); };
     buildMenus();
     setTabOrder();
     new MenuShortcutGuard(this);
@@ -546,6 +550,20 @@ void MainWindow::showEvent(QShowEvent* event)
         shownOnce_ = true;
         txtUniversal_->setFocus();
     }
+}
+
+void MainWindow::editCommand()
+{
+    // 1. Both cursors on the current file again (a missing file is told,
+    // and the steps go on).
+    openDictionary();
+    // 2. The editor names the foreign language; made here when there is none.
+    EditorWindow* editor = editorHost_->window();
+    if (!editor)
+        return; // its language check has ended the program
+    editor->lblUni()->setText(lblUniL1_->text());
+    // 3.
+    editorHost_->showModal();
 }
 
 void MainWindow::helpCommand()

@@ -3,11 +3,10 @@
 // Language commands, Exit, and closing (which writes the settings and ends the
 // program).
 //
-// The parts that need the dictionary arrive later; for them the window offers
-// protected virtual hooks, already wired to the menus and buttons, that do
-// nothing yet: the opening at start, the six dictionary switch procedures, the
-// navigation buttons and the edit command. Help, About and the logo's web link
-// are this window's own; tests may replace them too.
+// The opening at start, the six dictionary switch procedures, the navigation
+// buttons, the edit command (which shows the record editor), Help, About and
+// the logo's web link are protected virtual hooks wired to the menus and
+// buttons, so that tests may replace them.
 // The search boxes, word lists and detail boxes are reachable by accessor.
 
 #include "platform/AppState.h"
@@ -42,6 +41,7 @@ class WordListModel;
 namespace ui {
 
 class ClickableImage;
+class EditorHost;
 class OptionGroup;
 class RecordNavigation;
 class WordSearch;
@@ -95,12 +95,15 @@ public:
     OptionGroup& obLang() const { return *obLang_; }
     dictionary::RecordCursor& data1() const { return *data1_; }
     WordSearch& wordSearch() const { return *wordSearch_; }
+    // The keeper of the record editor frmAdd.
+    EditorHost& editorHost() const { return *editorHost_; }
     // A menu entry by its index (its text identifier, 1000 to 1027).
     QAction* menuEntry(lang::TextId index) const;
 
     // The editor window's record cursor, made with its window (hidden) when
-    // there is none; OpenDictionary opens the dictionary in it too. Until
-    // the editor exists the hook is empty and only this window's cursor opens.
+    // there is none; OpenDictionary opens the dictionary in it too. The
+    // window sets it to its editor's cursor; an empty hook opens only this
+    // window's cursor.
     using EditorCursorHook = std::function<dictionary::RecordCursor*()>;
     void setEditorCursorHook(EditorCursorHook hook) { editorCursor_ = std::move(hook); }
 
@@ -127,8 +130,10 @@ protected:
     virtual void cmdPreviousClick();
     virtual void cmdNextClick();
     virtual void cmdLastClick();
-    // The edit command (cmdEdit, Edit Database, F2).
-    virtual void editCommand() {}
+    // The edit command (cmdEdit, Edit Database, F2): opens the dictionary
+    // again, names its foreign language in the editor and shows the editor
+    // modally.
+    virtual void editCommand();
     // Help (F1): opens the help file or says that it is missing.
     virtual void helpCommand();
     // About: shows the About window modally.
@@ -187,6 +192,7 @@ private:
     dictionary::WordListModel* czechModel_ = nullptr;
     WordSearch* wordSearch_ = nullptr;
     std::unique_ptr<RecordNavigation> navigation_;
+    EditorHost* editorHost_ = nullptr;
     EditorCursorHook editorCursor_;
     bool shownOnce_ = false;
 };

@@ -1,4 +1,4 @@
-#include "ui/main/FilledRect.h"
+#include "ui/common/FilledRect.h"
 
 #include <QPainter>
 

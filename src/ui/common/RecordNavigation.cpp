@@ -1,4 +1,4 @@
-#include "ui/main/RecordNavigation.h"
+#include "ui/common/RecordNavigation.h"
 
 #include "dictionary/RecordCursor.h"
 

@@ -1,0 +1,383 @@
+#include "ui/editor/EditorWindow.h"
+
+#include "dictionary/RecordCursor.h"
+#include "dictionary/RecordSource.h"
+#include "lang/Controls.h"
+#include "lang/TextTable.h"
+#include "lang/Translator.h"
+#include "platform/Services.h"
+#include "platform/Twips.h"
+#include "ui/common/FilledRect.h"
+#include "ui/common/RecordNavigation.h"
+#include "ui/editor/BoundLineEdit.h"
+#include "ui/editor/SaveRefusal.h"
+
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+using namespace lang::ids;
+using dictionary::Field;
+using dictionary::RecordSource;
+using lang::TextId;
+using platform::twipsRect;
+
+const QColor kOrange(255, 192, 128);
+const QColor kGreen(0, 128, 0);
+const QColor kBorder(0, 0, 0);
+constexpr int kBorderWidth = 2;
+constexpr QSize kButtonPicture(32, 24);
+
+const QString kButtonStyle = QStringLiteral(
+    "QPushButton { background-color: rgb(255,192,128); color: black;"
+    " border: 2px outset rgb(255,224,192); }"
+    "QPushButton:pressed { background-color: rgb(240,172,104); border: 2px inset rgb(160,96,48); }"
+    "QPushButton:disabled { background-color: rgb(232,200,168); }"
+    "QPushButton:focus { outline: 1px dotted black; }");
+
+QFont windowFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+} // namespace
+
+EditorWindow::EditorWindow(const platform::Services& services, lang::Translator& translator,
+                           dictionary::RecordCursor& mainCursor, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      services_(services), translator_(translator), mainCursor_(mainCursor)
+{
+    setObjectName(QStringLiteral("frmAdd"));
+    setAttribute(Qt::WA_DeleteOnClose); // every close destroys the window
+    lang::markWindow(this, editorTitle);
+    setWindowTitle(lang::designText(editorTitle));
+    setFixedSize(kClientSize);
+    setSizeGripEnabled(false);
+    setFont(windowFont());
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
+    setPalette(pal);
+
+    data1_ = new dictionary::RecordCursor(this); // table Slovicka, no file yet
+    data1_->setObjectName(QStringLiteral("Data1"));
+    connect(data1_, &dictionary::RecordCursor::error, this, &EditorWindow::data1Error);
+
+    buildControls();
+    setTabOrder();
+    navigation_ = std::make_unique<RecordNavigation>(*data1_, cmdPrevious_, cmdNext_);
+
+    // The window sees every key first, so that Esc and F4 act wherever the
+    // focus is.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+EditorWindow::~EditorWindow() = default;
+
+void EditorWindow::buildControls()
+{
+    // The frames first, so that they lie behind the controls of their areas.
+    const auto frame = [this](const char* name, QRect place) {
+        auto* shape = new FilledRect(kGreen, kBorder, kBorderWidth, this);
+        shape->setObjectName(QString::fromLatin1(name));
+        shape->setGeometry(place);
+    };
+    frame("Shape1", twipsRect(240, 360, 5775, 1455));
+    frame("Shape2", twipsRect(240, 1920, 5775, 2415));
+    frame("Shape3", twipsRect(240, 4440, 5775, 855));
+
+    const QColor labelColour = palette().color(QPalette::Base);
+    const auto label = [this, labelColour](const char* name, const QString& text, QRect place,
+                                           Qt::Alignment align) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(place);
+        l->setAlignment(align);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, labelColour);
+        l->setPalette(p);
+        return l;
+    };
+    const auto translated = [&label](const char* name, TextId id, QRect place, Qt::Alignment align) {
+        QLabel* l = label(name, lang::designText(id), place, align);
+        lang::markElement(l, lang::kLabel, id);
+        return l;
+    };
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
+
+    QLabel* label4 = translated("Label4", lang::ids::find, twipsRect(360, 120, 3975, 255), left);
+    QFont bold = label4->font();
+    bold.setBold(true);
+    label4->setFont(bold);
+    QPalette orange = label4->palette();
+    orange.setColor(QPalette::WindowText, kOrange);
+    label4->setPalette(orange);
+
+    const auto textBox = [this](const char* name, QRect place) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(place);
+        box->setMaxLength(kMaxTyped);
+        return box;
+    };
+    const auto commandButton = [this](const char* name, const QString& picture, TextId id, QRect place) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(place);
+        button->setIcon(QIcon(picture));
+        button->setIconSize(kButtonPicture);
+        button->setToolTip(lang::designText(id));
+        button->setStyleSheet(kButtonStyle);
+        button->setAutoDefault(false); // Enter in a text box presses no button
+        button->setDefault(false);
+        lang::markElement(button, lang::kCommandButton, id);
+        return button;
+    };
+    const auto picture = [](const char* name) { return QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(name)); };
+
+    translated("Label3", whatFind, twipsRect(600, 600, 1215, 495), right);
+    txtFind_ = textBox("txtFind", twipsRect(1920, 600, 3735, 285));
+    cmdUni_ = commandButton("cmdUni", picture("flag-universal"), lang::ids::cmdUni, twipsRect(2400, 1080, 1575, 540));
+    cmdCz_ = commandButton("cmdCz", picture("flag-cz"), lang::ids::cmdCz, twipsRect(4080, 1080, 1575, 540));
+
+    lblUni_ = label("lblUni", lang::designText(foreignHeading), twipsRect(480, 2160, 1215, 255), right);
+    txtEn_ = textBox("txtEn", twipsRect(1920, 2160, 3735, 285));
+    translated("Label2", czechHeading, twipsRect(480, 2640, 1215, 255), right);
+    txtCz_ = textBox("txtCz", twipsRect(1920, 2640, 3735, 285));
+    translated("Label5", note, twipsRect(480, 3120, 1215, 255), right);
+    txtNote_ = textBox("txtNote", twipsRect(1920, 3120, 3735, 285));
+    bound_ = {new BoundLineEdit(txtEn_, *data1_, Field::Universal, kMaxTyped),
+              new BoundLineEdit(txtCz_, *data1_, Field::Czech, kMaxTyped),
+              new BoundLineEdit(txtNote_, *data1_, Field::Note, kMaxTyped)};
+
+    cmdFirst_ = commandButton("cmdFirst", picture("btn-first"), lang::ids::cmdFirst, twipsRect(1920, 3600, 855, 495));
+    cmdPrevious_ = commandButton("cmdPrevious", picture("btn-previous"), lang::ids::cmdPrevious,
+                                 twipsRect(2880, 3600, 855, 495));
+    cmdNext_ = commandButton("cmdNext", picture("btn-next"), lang::ids::cmdNext, twipsRect(3840, 3600, 855, 495));
+    cmdLast_ = commandButton("cmdLast", picture("btn-last"), lang::ids::cmdLast, twipsRect(4800, 3600, 855, 495));
+
+    cmdAdd_ = commandButton("cmdAdd", picture("btn-add"), lang::ids::cmdAdd, twipsRect(600, 4560, 1095, 615));
+    cmdRemove_ = commandButton("cmdRemove", picture("btn-remove"), lang::ids::cmdRemove,
+                               twipsRect(1920, 4560, 1095, 615));
+    cmdUpdate_ = commandButton("cmdUpdate", picture("btn-update"), lang::ids::cmdUpdate,
+                               twipsRect(3240, 4560, 1095, 615));
+    cmdCancel_ = commandButton("cmdCancel", picture("btn-cancel"), lang::ids::cmdCancel,
+                               twipsRect(4560, 4560, 1095, 615));
+
+    // The Close button has the window's face, not the orange of the others.
+    cmdExit_ = commandButton("cmdExit", picture("btn-close"), lang::ids::cmdExit, twipsRect(2160, 5520, 2415, 615));
+    cmdExit_->setStyleSheet(QString());
+    QPalette face = cmdExit_->palette();
+    face.setColor(QPalette::Button, palette().color(QPalette::Highlight));
+    cmdExit_->setPalette(face);
+
+    // Message texts, translated with the window and never shown.
+    lblRemove_ = translated("lblRemove", lang::ids::lblRemove, twipsRect(0, 6360, 2535, 255), left);
+    lblReply_ = translated("lblReply", lang::ids::lblReply, twipsRect(360, 6360, 4695, 255), left);
+    lblRemove_->hide();
+    lblReply_->hide();
+
+    connect(cmdUni_, &QPushButton::clicked, this, [this] { find(false); });
+    connect(cmdCz_, &QPushButton::clicked, this, [this] { find(true); });
+    connect(cmdFirst_, &QPushButton::clicked, this, [this] {
+        dataValidate();
+        navigation_->first();
+    });
+    connect(cmdPrevious_, &QPushButton::clicked, this, [this] {
+        dataValidate();
+        navigation_->previous();
+    });
+    connect(cmdNext_, &QPushButton::clicked, this, [this] {
+        dataValidate();
+        navigation_->next();
+    });
+    connect(cmdLast_, &QPushButton::clicked, this, [this] {
+        dataValidate();
+        navigation_->last();
+    });
+    connect(cmdAdd_, &QPushButton::clicked, this, &EditorWindow::cmdAddClick);
+    connect(cmdRemove_, &QPushButton::clicked, this, &EditorWindow::cmdRemoveClick);
+    connect(cmdUpdate_, &QPushButton::clicked, this, &EditorWindow::cmdUpdateClick);
+    connect(cmdCancel_, &QPushButton::clicked, this, &EditorWindow::cmdCancelClick);
+    connect(cmdExit_, &QPushButton::clicked, this, &EditorWindow::cmdExitClick);
+}
+
+void EditorWindow::setTabOrder()
+{
+    // The Czech search button comes before the foreign one.
+    const QList<QWidget*> order = {txtFind_,  cmdCz_,     cmdUni_,    txtEn_,     txtCz_,
+                                   txtNote_,  cmdFirst_,  cmdPrevious_, cmdNext_, cmdLast_,
+                                   cmdAdd_,   cmdRemove_, cmdUpdate_, cmdCancel_, cmdExit_};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+bool EditorWindow::load()
+{
+    if (!translator_.checkAndTranslate(this))
+        return false;
+    showButtons();
+    return true;
+}
+
+void EditorWindow::setBrowsing(bool browsing)
+{
+    cmdAdd_->setEnabled(browsing);
+    cmdRemove_->setEnabled(browsing);
+    cmdUpdate_->setEnabled(!browsing);
+    cmdCancel_->setEnabled(!browsing);
+    cmdFirst_->setEnabled(browsing);
+    cmdPrevious_->setEnabled(browsing);
+    cmdNext_->setEnabled(browsing);
+    cmdLast_->setEnabled(browsing);
+    txtFind_->setEnabled(browsing);
+    cmdUni_->setEnabled(browsing);
+    cmdCz_->setEnabled(browsing);
+}
+
+void EditorWindow::showButtons() { setBrowsing(true); }
+
+int EditorWindow::ask(const QString& text) const
+{
+    return services_.messages->show(text, QString(), platform::MessageIcon::None,
+                                    platform::MessageButtons::YesNo);
+}
+
+void EditorWindow::tell(const QString& text) const
+{
+    services_.messages->show(text, QString(), platform::MessageIcon::None, platform::MessageButtons::Ok);
+}
+
+void EditorWindow::dataValidate()
+{
+    const bool changed = std::any_of(bound_.begin(), bound_.end(),
+                                     [](const BoundLineEdit* box) { return box->dataChanged(); });
+    if (!changed)
+        return;
+    if (ask(lblReply_->text()) != platform::kAnswerYes)
+        return; // the move that follows drops the edits
+    if (const auto failure = data1_->update()) {
+        tell(saveRefusedText(*failure));
+        data1_->cancelUpdate();
+    }
+}
+
+void EditorWindow::find(bool byCzech)
+{
+    const QString text = txtFind_->text();
+    data1_->setRecordSource(text.trimmed().isEmpty()
+                                ? RecordSource::allRows()
+                                : RecordSource::beginningWith(byCzech ? Field::Czech : Field::Universal,
+                                                              text.toStdString()));
+    // A file that fails meanwhile (removed, damaged) is told by the error
+    // event; the entries shown stay.
+    if (const auto failure = data1_->refresh(); failure && data1_->hasFile())
+        data1_->raiseError(*failure);
+}
+
+void EditorWindow::cmdAddClick()
+{
+    setBrowsing(false);
+    data1_->addNew();
+    txtEn_->setFocus();
+}
+
+void EditorWindow::cmdUpdateClick()
+{
+    if (const auto failure = data1_->update()) {
+        tell(saveRefusedText(*failure));
+        data1_->cancelUpdate(); // nothing may be pending any more: passed over
+        showButtons();
+        return;
+    }
+    data1_->moveLast(); // the stored entry; it is there after a good write
+    showButtons();
+}
+
+void EditorWindow::cmdCancelClick()
+{
+    data1_->cancelUpdate();
+    showButtons();
+}
+
+void EditorWindow::cmdRemoveClick()
+{
+    if (ask(lblRemove_->text()) != platform::kAnswerYes)
+        return;
+    if (const auto failure = data1_->deleteRow()) {
+        // The file refused the removal: the entry stays, and stays shown.
+        if (failure->number != dictionary::CursorError::NoCurrentRow
+            && failure->number != dictionary::CursorError::NoDatabase) {
+            tell(saveRefusedText(*failure, RefusedChange::Removal));
+            return;
+        }
+    }
+    if (!data1_->eof())
+        data1_->moveNext();
+    else if (!data1_->bof())
+        data1_->movePrevious();
+    else
+        data1_->moveFirst();
+}
+
+void EditorWindow::cmdExitClick()
+{
+    // The main window shows what was changed here.
+    if (const auto failure = mainCursor_.refresh())
+        mainCursor_.raiseError(*failure);
+    close();
+}
+
+void EditorWindow::data1Error(int, const QString& description, int& response)
+{
+    tell(description);
+    response = 0;
+    data1_->cancelUpdate();
+}
+
+bool EditorWindow::windowKey(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdExit_->click(); // the window's cancel button
+        return true;
+    }
+    if (event->key() == Qt::Key_F4) { // whatever the shift state
+        close();
+        return true;
+    }
+    return false;
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && windowKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void EditorWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (windowKey(event))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void EditorWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    txtFind_->setFocus();
+}
+
+} // namespace ui

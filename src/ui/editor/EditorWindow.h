@@ -1,0 +1,130 @@
+#pragma once
+// The record editor frmAdd: a fixed tool window, shown modally by the main
+// window, in which the user finds entries of the current dictionary by the
+// beginning of their foreign or Czech word, walks them, adds, changes and
+// removes them. It has a record cursor of its own, Data1, with three bound
+// single-line boxes; the main window's cursor is requeried when the editor
+// closes through its Close button (or Esc), not by F4 or the close box.
+//
+// Every close destroys the window (it deletes itself); the next use makes a
+// new one, so it takes the interface language of that moment.
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+struct Services;
+}
+namespace lang {
+class Translator;
+}
+namespace dictionary {
+class RecordCursor;
+}
+
+namespace ui {
+
+class BoundLineEdit;
+class RecordNavigation;
+
+class EditorWindow : public QDialog {
+    Q_OBJECT
+public:
+    // mainCursor is the main window's Data1, requeried by the Close button.
+    EditorWindow(const platform::Services& services, lang::Translator& translator,
+                 dictionary::RecordCursor& mainCursor, QWidget* parent = nullptr);
+    ~EditorWindow() override;
+
+    // The window's client area, 6150 x 6405 twips.
+    static constexpr QSize kClientSize{410, 427};
+    // Typing in each of the four text boxes stops at this many characters.
+    static constexpr int kMaxTyped = 70;
+
+    // The window's load: the language check and translation (which ends the
+    // program when the language file is missing), then the browsing state.
+    // Gives false when the program has ended.
+    bool load();
+
+    // Puts the buttons into the browsing state.
+    void showButtons();
+    // Offers to store changes typed into the bound boxes (before a move).
+    void dataValidate();
+
+    dictionary::RecordCursor& data1() const { return *data1_; }
+    QLabel* lblUni() const { return lblUni_; }
+    QLabel* lblReply() const { return lblReply_; }
+    QLabel* lblRemove() const { return lblRemove_; }
+    QLineEdit* txtFind() const { return txtFind_; }
+    QLineEdit* txtEn() const { return txtEn_; }
+    QLineEdit* txtCz() const { return txtCz_; }
+    QLineEdit* txtNote() const { return txtNote_; }
+    QPushButton* cmdUni() const { return cmdUni_; }
+    QPushButton* cmdCz() const { return cmdCz_; }
+    QPushButton* cmdFirst() const { return cmdFirst_; }
+    QPushButton* cmdPrevious() const { return cmdPrevious_; }
+    QPushButton* cmdNext() const { return cmdNext_; }
+    QPushButton* cmdLast() const { return cmdLast_; }
+    QPushButton* cmdAdd() const { return cmdAdd_; }
+    QPushButton* cmdRemove() const { return cmdRemove_; }
+    QPushButton* cmdUpdate() const { return cmdUpdate_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+    QPushButton* cmdExit() const { return cmdExit_; }
+
+protected:
+    // Esc presses cmdExit and F4 closes, wherever the focus is in the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void setTabOrder();
+    // True when the key was the window's own (Esc, F4) and has been handled.
+    bool windowKey(QKeyEvent* event);
+    // The two button states; the order is that of ShowButtons.
+    void setBrowsing(bool browsing);
+
+    void find(bool byCzech);
+    void cmdAddClick();
+    void cmdUpdateClick();
+    void cmdCancelClick();
+    void cmdRemoveClick();
+    void cmdExitClick();
+    void data1Error(int number, const QString& description, int& response);
+    int ask(const QString& text) const;
+    void tell(const QString& text) const;
+
+    const platform::Services& services_;
+    lang::Translator& translator_;
+    dictionary::RecordCursor& mainCursor_;
+    dictionary::RecordCursor* data1_ = nullptr;
+    std::unique_ptr<RecordNavigation> navigation_;
+    std::array<BoundLineEdit*, 3> bound_{}; // txtEn, txtCz, txtNote
+
+    QLabel* lblUni_ = nullptr;
+    QLabel* lblReply_ = nullptr;
+    QLabel* lblRemove_ = nullptr;
+    QLineEdit* txtFind_ = nullptr;
+    QLineEdit* txtEn_ = nullptr;
+    QLineEdit* txtCz_ = nullptr;
+    QLineEdit* txtNote_ = nullptr;
+    QPushButton* cmdUni_ = nullptr;
+    QPushButton* cmdCz_ = nullptr;
+    QPushButton* cmdFirst_ = nullptr;
+    QPushButton* cmdPrevious_ = nullptr;
+    QPushButton* cmdNext_ = nullptr;
+    QPushButton* cmdLast_ = nullptr;
+    QPushButton* cmdAdd_ = nullptr;
+    QPushButton* cmdRemove_ = nullptr;
+    QPushButton* cmdUpdate_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+    QPushButton* cmdExit_ = nullptr;
+};
+
+} // namespace ui
