@@ -17,6 +17,7 @@
 #include "ui/main/ClickableImage.h"
 #include "ui/common/FilledRect.h"
 #include "ui/main/MenuShortcutGuard.h"
+#include "ui/main/OptionButton.h"
 #include "ui/main/OptionGroup.h"
 #include "platform/Twips.h"
 #include "ui/common/RecordNavigation.h"
@@ -153,7 +154,7 @@ void MainWindow::buildControls(QWidget* client)
 
     obLang_ = new OptionGroup(this);
     for (int i = 0; i < 6; ++i) {
-        auto* button = new QToolButton(client);
+        auto* button = new OptionButton(client);
         button->setObjectName(QStringLiteral("obLang%1").arg(i));
         button->setProperty(lang::kIndexProperty, i);
         button->setGeometry(twipsRect(360, 360 + 960 * i, 1215, 855));

@@ -1,81 +1,15 @@
 #include "ui/main/OptionGroup.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
-#include <QAccessibleWidget>
-#include <QRegularExpression>
 
 namespace ui {
-namespace {
 
-constexpr char kOptionProperty[] = "ExclusiveOption";
-
-// A button of the group as a radio button.
-class OptionButtonAccessible : public QAccessibleWidget {
-public:
-    explicit OptionButtonAccessible(QAbstractButton* button)
-        : QAccessibleWidget(button, QAccessible::RadioButton)
-    {
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.checkable = true;
-        state.checked = button()->isChecked();
-        return state;
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            QString name = button()->text();
-            return name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-        }
-        return QAccessibleWidget::text(t);
-    }
-
-    QStringList actionNames() const override
-    {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-
-    void doAction(const QString& action) override
-    {
-        if (action == pressAction())
-            button()->click();
-        else
-            QAccessibleWidget::doAction(action);
-    }
-
-private:
-    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
-};
-
-QAccessibleInterface* optionButtonFactory(const QString&, QObject* object)
-{
-    auto* button = qobject_cast<QAbstractButton*>(object);
-    if (button && button->property(kOptionProperty).toBool())
-        return new OptionButtonAccessible(button);
-    return nullptr;
-}
-
-} // namespace
-
-OptionGroup::OptionGroup(QObject* parent) : QObject(parent)
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(optionButtonFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
+OptionGroup::OptionGroup(QObject* parent) : QObject(parent) {}
 
 int OptionGroup::addButton(QAbstractButton* button)
 {
     const int index = count();
     buttons_.push_back(button);
-    button->setProperty(kOptionProperty, true);
     button->setCheckable(true);
     button->setAutoExclusive(false);
     button->setChecked(false);

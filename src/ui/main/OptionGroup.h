@@ -7,10 +7,6 @@
 // is not selected. Selecting the button that is already selected raises
 // nothing, from the program or from the user. When clicked runs, the button is
 // already selected.
-//
-// To screen readers the buttons are radio buttons, named by their text, of
-// which the selected one is checked; pressing one through the accessibility
-// interface is a click.
 
 #include <QObject>
 

@@ -92,6 +92,18 @@ QList<QWidget*> focusable(QWidget* window)
     return out;
 }
 
+// The widget of that name in `window` itself (the editor, a child window of
+// the main window, has controls of the same names).
+template <typename T = QWidget>
+T* control(QWidget* window, const QString& objectName)
+{
+    for (T* w : window->findChildren<T*>(objectName)) {
+        if (w->window() == window)
+            return w;
+    }
+    return nullptr;
+}
+
 // Every focusable control has a name; the names of the listed ones are
 // exactly those given.
 void checkNames(QWidget* window, const std::map<QString, QString>& expected)
@@ -104,7 +116,7 @@ void checkNames(QWidget* window, const std::map<QString, QString>& expected)
                                                                      : w->objectName())));
     }
     for (const auto& [objectName, name] : expected) {
-        auto* w = window->findChild<QWidget*>(objectName);
+        QWidget* w = control(window, objectName);
         QVERIFY2(w, qPrintable(objectName));
         QCOMPARE(accessibleName(w), name);
     }
@@ -219,27 +231,27 @@ private slots:
         Fixture f;
         QVERIFY(f.window->load());
         ui::MainWindow& w = *f.window;
-        QCOMPARE(w.lblUniL1()->buddy(), w.txtUniversal());
-        QCOMPARE(w.lblUniL2()->buddy(), w.txtUni());
-        QCOMPARE(w.findChild<QLabel*>("Label2")->buddy(), w.txtCzech());
-        QCOMPARE(w.findChild<QLabel*>("Label3")->buddy(), w.txtCz());
-        QCOMPARE(w.findChild<QLabel*>("Label6")->buddy(), w.txtNote());
+        QVERIFY(w.lblUniL1()->buddy() == w.txtUniversal());
+        QVERIFY(w.lblUniL2()->buddy() == w.txtUni());
+        QVERIFY(control<QLabel>(&w, "Label2")->buddy() == w.txtCzech());
+        QVERIFY(control<QLabel>(&w, "Label3")->buddy() == w.txtCz());
+        QVERIFY(control<QLabel>(&w, "Label6")->buddy() == w.txtNote());
         f.edit([](ui::EditorWindow& e) {
-            QCOMPARE(e.findChild<QLabel*>("Label3")->buddy(), e.txtFind());
-            QCOMPARE(e.lblUni()->buddy(), e.txtEn());
-            QCOMPARE(e.findChild<QLabel*>("Label2")->buddy(), e.txtCz());
-            QCOMPARE(e.findChild<QLabel*>("Label5")->buddy(), e.txtNote());
+            QVERIFY(control<QLabel>(&e, "Label3")->buddy() == e.txtFind());
+            QVERIFY(e.lblUni()->buddy() == e.txtEn());
+            QVERIFY(control<QLabel>(&e, "Label2")->buddy() == e.txtCz());
+            QVERIFY(control<QLabel>(&e, "Label5")->buddy() == e.txtNote());
         });
 
         // A heading with an access key: Alt and the key put the focus in its box.
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.findChild<QLabel*>("Label6")->setText(QStringLiteral("&Note:"));
+        control<QLabel>(&w, "Label6")->setText(QStringLiteral("&Note:"));
         lang::nameControls(&w);
         QCOMPARE(accessibleName(w.txtNote()), QStringLiteral("Note"));
         w.txtUniversal()->setFocus();
         QTest::keyClick(&w, Qt::Key_N, Qt::AltModifier);
-        QCOMPARE(QApplication::focusWidget(), w.txtNote());
+        QVERIFY(QApplication::focusWidget() == w.txtNote());
     }
 
     // The six dictionary buttons are one group of radio buttons of which the
@@ -255,7 +267,7 @@ private slots:
             for (int i = 0; i < group.count(); ++i) {
                 QAccessibleInterface* iface = accessible(group.button(i));
                 if (iface->role() != QAccessible::RadioButton || !iface->state().checkable)
-                    return QStringLiteral("button %1 is no radio button").arg(i);
+                    return QStringLiteral("button %1 is no radio button (role %2)").arg(i).arg(int(iface->role()));
                 out += iface->state().checked ? u'1' : u'0';
             }
             return out;
