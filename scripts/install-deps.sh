@@ -19,8 +19,8 @@ packages=(
   # CHM reader tools that the help file's test opens it with; xdg-open hands
   # files and links to the desktop's programs
   fp-utils xchm libchm-bin xdg-utils
-  # running and looking at the program without a desktop
-  xvfb xauth imagemagick fonts-dejavu-core
+  # running and looking at the program without a desktop (scripts/screenshots.sh)
+  xvfb xauth imagemagick fonts-dejavu-core xdotool x11-utils
 )
 
 missing=()

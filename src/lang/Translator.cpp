@@ -1,5 +1,6 @@
 #include "lang/Translator.h"
 
+#include "lang/AccessibleNames.h"
 #include "lang/Controls.h"
 #include "lang/LoadText.h"
 #include "lang/TextTable.h"
@@ -56,6 +57,7 @@ void Translator::translateWindow(QWidget* window, const QString& relativePath) c
             continue;
         setElementText(element, kind, loadText(*id, relativePath));
     }
+    nameControls(window);
 }
 
 bool Translator::languageFilePresent() const

@@ -26,7 +26,9 @@ public:
 
     // Sets the window's title from its Tag, then the text of every marked
     // element (see Controls.h), each from its own lookup. An element whose
-    // identifier is empty or no number keeps its text.
+    // identifier is empty or no number keeps its text. Then names the
+    // window's controls for screen readers from the new texts (see
+    // AccessibleNames.h).
     void translateWindow(QWidget* window, const QString& relativePath) const;
 
     // The language check for a window that is loading: when the current

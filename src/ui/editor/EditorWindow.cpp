@@ -2,6 +2,7 @@
 
 #include "dictionary/RecordCursor.h"
 #include "dictionary/RecordSource.h"
+#include "lang/AccessibleNames.h"
 #include "lang/Controls.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
@@ -147,17 +148,21 @@ void EditorWindow::buildControls()
     };
     const auto picture = [](const char* name) { return QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(name)); };
 
-    translated("Label3", whatFind, twipsRect(600, 600, 1215, 495), right);
+    QLabel* label3 = translated("Label3", whatFind, twipsRect(600, 600, 1215, 495), right);
     txtFind_ = textBox("txtFind", twipsRect(1920, 600, 3735, 285));
+    lang::setHeadings(txtFind_, {label3});
     cmdUni_ = commandButton("cmdUni", picture("flag-universal"), lang::ids::cmdUni, twipsRect(2400, 1080, 1575, 540));
     cmdCz_ = commandButton("cmdCz", picture("flag-cz"), lang::ids::cmdCz, twipsRect(4080, 1080, 1575, 540));
 
     lblUni_ = label("lblUni", lang::designText(foreignHeading), twipsRect(480, 2160, 1215, 255), right);
     txtEn_ = textBox("txtEn", twipsRect(1920, 2160, 3735, 285));
-    translated("Label2", czechHeading, twipsRect(480, 2640, 1215, 255), right);
+    lang::setHeadings(txtEn_, {lblUni_});
+    QLabel* label2 = translated("Label2", czechHeading, twipsRect(480, 2640, 1215, 255), right);
     txtCz_ = textBox("txtCz", twipsRect(1920, 2640, 3735, 285));
-    translated("Label5", note, twipsRect(480, 3120, 1215, 255), right);
+    lang::setHeadings(txtCz_, {label2});
+    QLabel* label5 = translated("Label5", note, twipsRect(480, 3120, 1215, 255), right);
     txtNote_ = textBox("txtNote", twipsRect(1920, 3120, 3735, 285));
+    lang::setHeadings(txtNote_, {label5});
     bound_ = {new BoundLineEdit(txtEn_, *data1_, Field::Universal, kMaxTyped),
               new BoundLineEdit(txtCz_, *data1_, Field::Czech, kMaxTyped),
               new BoundLineEdit(txtNote_, *data1_, Field::Note, kMaxTyped)};

@@ -1,5 +1,6 @@
 #include "ui/main/MainWindow.h"
 
+#include "lang/AccessibleNames.h"
 #include "lang/Controls.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
@@ -16,6 +17,7 @@
 #include "ui/main/ClickableImage.h"
 #include "ui/common/FilledRect.h"
 #include "ui/main/MenuShortcutGuard.h"
+#include "ui/main/OptionButton.h"
 #include "ui/main/OptionGroup.h"
 #include "platform/Twips.h"
 #include "ui/common/RecordNavigation.h"
@@ -152,7 +154,7 @@ void MainWindow::buildControls(QWidget* client)
 
     obLang_ = new OptionGroup(this);
     for (int i = 0; i < 6; ++i) {
-        auto* button = new QToolButton(client);
+        auto* button = new OptionButton(client);
         button->setObjectName(QStringLiteral("obLang%1").arg(i));
         button->setProperty(lang::kIndexProperty, i);
         button->setGeometry(twipsRect(360, 360 + 960 * i, 1215, 855));
@@ -177,7 +179,7 @@ void MainWindow::buildControls(QWidget* client)
     find->setPalette(orange);
 
     lblUniL1_ = label("lblUniL1", foreignHeading, twipsRect(2280, 480, 2775, 255));
-    label("Label2", czechHeading, twipsRect(5760, 480, 2775, 255));
+    QLabel* czechSearch = label("Label2", czechHeading, twipsRect(5760, 480, 2775, 255));
 
     const auto searchBox = [client](const char* name, QRect place) {
         auto* box = new QLineEdit(client);
@@ -189,8 +191,12 @@ void MainWindow::buildControls(QWidget* client)
     txtUniversal_ = searchBox("txtUniversal", twipsRect(2280, 720, 3255, 285));
     txtCzech_ = searchBox("txtCzech", twipsRect(5760, 720, 3255, 285));
 
+    // "Find:" heads both search boxes, each column's heading its own box.
+    lang::setHeadings(txtUniversal_, {find, lblUniL1_});
+    lang::setHeadings(txtCzech_, {find, czechSearch});
+
     lblUniL2_ = label("lblUniL2", foreignHeading, twipsRect(2280, 1560, 2775, 255));
-    label("Label3", czechHeading, twipsRect(5760, 1560, 2775, 255));
+    QLabel* czechColumn = label("Label3", czechHeading, twipsRect(5760, 1560, 2775, 255));
 
     QFont wordFont = windowFont();
     wordFont.setBold(true);
@@ -216,14 +222,20 @@ void MainWindow::buildControls(QWidget* client)
     };
     dblUniversal_ = wordList("dblUniversal", twipsRect(2280, 2520, 3255, 1815));
     dblCzech_ = wordList("dblCzech", twipsRect(5760, 2520, 3255, 1815));
+    // Each column's heading names its word box and its list; it is the box's buddy.
+    lang::setHeadings(txtUni_, {lblUniL2_});
+    lang::setHeadings(dblUniversal_, {lblUniL2_}, false);
+    lang::setHeadings(txtCz_, {czechColumn});
+    lang::setHeadings(dblCzech_, {czechColumn}, false);
 
-    label("Label6", noteHeading, twipsRect(2280, 4440, 6135, 255));
+    QLabel* noteLabel = label("Label6", noteHeading, twipsRect(2280, 4440, 6135, 255));
     txtNote_ = new QPlainTextEdit(client);
     txtNote_->setObjectName(QStringLiteral("txtNote"));
     txtNote_->setGeometry(twipsRect(2280, 4680, 6735, 615));
     txtNote_->setTabChangesFocus(true);
     txtNote_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtNote_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lang::setHeadings(txtNote_, {noteLabel});
 
     const auto commandButton = [client](const char* name, const char* picture, TextId id, int left) {
         auto* button = new QPushButton(client);
@@ -500,6 +512,7 @@ void MainWindow::switchDictionary(int row)
     state_.currentDictionary = QLatin1String(dictionary::kCatalogue[static_cast<std::size_t>(row)].code);
     lblUniL1_->setText(obLang_->button(row)->text() + QLatin1Char(':'));
     lblUniL2_->setText(lblUniL1_->text());
+    lang::nameControls(this); // the foreign headings name their boxes
     openDictionary();
 }
 
@@ -562,6 +575,7 @@ void MainWindow::editCommand()
     if (!editor)
         return; // its language check has ended the program
     editor->lblUni()->setText(lblUniL1_->text());
+    lang::nameControls(editor);
     // 3.
     editorHost_->showModal();
 }
