@@ -21,12 +21,13 @@ struct WriteBatch::State {
     std::unique_lock<std::mutex> handleLock;
     os::Unlocker fileLock;
     PageTransaction tx;
+    WriteCheck check;
     RowWriter writer;
     std::map<std::string, TableLayout> tables;
 
     explicit State(WritableDatabase& d)
         : db(d), handleLock(lockHandle(d)), fileLock(lockForWriting(d)), tx(*d.file_, d.format_.pageSize),
-          writer(tx, d.format_)
+          check(tx, d.path_), writer(tx, d.format_)
     {
         d.batchThread_ = std::this_thread::get_id();
     }
@@ -91,9 +92,10 @@ TableLayout& WriteBatch::table(const std::string& name, SystemTables system)
         if (equalNamesIgnoringCase(key, name))
             return layout;
     return guarded([&]() -> TableLayout& {
-        CheckedTable e = checkTableForWriting(s_->tx, s_->db.path_, name, system);
+        CheckedTable e = s_->check.table(name, system);
         TableLayout layout = TableLayout::read(s_->tx, s_->db.format_, e.tdefPage);
         layout.name = e.name;
+        s_->check.structures(layout);
         return s_->tables.emplace(e.name, std::move(layout)).first->second;
     });
 }
