@@ -4,45 +4,14 @@
 #include "jet/Database.h"
 #include "jet/IndexPages.h"
 #include "jet/PageTransaction.h"
+#include "jet/TransactionSource.h"
 #include "jet/UsageMap.h"
 #include "jet/WriteError.h"
 
-#include <algorithm>
-#include <cstring>
 #include <map>
 #include <optional>
 
 namespace jet::writer {
-namespace {
-
-// The pages of a write transaction as the reader's page source: the reader
-// sees exactly what the writer is about to change.
-class TransactionSource final : public PageSource {
-public:
-    TransactionSource(PageTransaction& tx, std::string name) : tx_(tx), name_(std::move(name)) {}
-    const std::string& name() const override { return name_; }
-    std::uint64_t size() const override { return std::uint64_t(tx_.pageCount()) * tx_.pageSize(); }
-    void read(std::uint64_t offset, std::span<std::uint8_t> out) override
-    {
-        if (offset > size() || out.size() > size() - offset)
-            throw Error(name_, "reading past the end of the file", ErrorKind::Damaged);
-        std::size_t done = 0;
-        while (done < out.size()) {
-            const std::uint64_t at = offset + done;
-            const auto page = std::uint32_t(at / tx_.pageSize());
-            const std::size_t within = std::size_t(at % tx_.pageSize());
-            const std::size_t n = std::min(out.size() - done, std::size_t(tx_.pageSize()) - within);
-            std::memcpy(out.data() + done, tx_.peek(page) + within, n);
-            done += n;
-        }
-    }
-
-private:
-    PageTransaction& tx_;
-    std::string name_;
-};
-
-} // namespace
 
 struct WriteCheck::Reader {
     Reader(PageTransaction& t, std::string p) : tx(t), path(std::move(p)) {}

@@ -7,6 +7,7 @@
 
 #include "Check.h"
 #include "WriteFixture.h"
+#include "jet/Database.h"
 #include "jet/DatabaseCreator.h"
 #include "jet/LittleEndian.h"
 #include "jet/OsFile.h"
@@ -50,7 +51,7 @@ TEST(eachMemoColumnKeepsItsOwnPages)
     CHECK(file != nullptr);
     PageTransaction tx(*file, 4096);
     WriteFormat f;
-    TableLayout t = TableLayout::read(tx, f, findTable(tx, f, "Notes").tdefPage);
+    TableLayout t = TableLayout::read(tx, f, jet::Database::open(path).tableDef("Notes").page);
     std::vector<std::set<std::uint32_t>> maps;
     for (std::size_t c : {2u, 3u}) {
         CHECK(t.columns[c].lvUsedMap.has_value());
