@@ -17,11 +17,11 @@ bool ownedDataPage(PageTransaction& tx, std::uint32_t page, std::uint32_t tdef)
     return p[0] == 0x01 && datapage::owner(p) == tdef;
 }
 
-std::string rowId(RowPointer p) { return std::to_string(p.page) + ":" + std::to_string(p.row); }
+std::string rowId(RowId p) { return std::to_string(p.page) + ":" + std::to_string(p.row); }
 
 } // namespace
 
-LiveRow resolveRow(PageTransaction& tx, const WriteFormat& f, const TableLayout& table, RowPointer home)
+LiveRow resolveRow(PageTransaction& tx, const WriteFormat& f, const TableLayout& table, RowId home)
 {
     if (!ownedDataPage(tx, home.page, table.tdefPage))
         throw WriteError("row " + rowId(home) + " is not a row of table " + table.name);
@@ -32,7 +32,7 @@ LiveRow resolveRow(PageTransaction& tx, const WriteFormat& f, const TableLayout&
     for (int hops = 0; s.flags & datapage::kPointer; ++hops) {
         if (hops > 8 || row.bytes.size() < 4)
             throw WriteError("row " + rowId(home) + " of table " + table.name + " has a damaged overflow pointer", ErrorKind::Damaged);
-        row.at = RowPointer::fromRaw(bytes::get32(row.bytes.data()));
+        row.at = rowIdFromPointer(bytes::get32(row.bytes.data()));
         if (!ownedDataPage(tx, row.at.page, table.tdefPage))
             throw WriteError("row " + rowId(home) + " of table " + table.name + " has a damaged overflow pointer", ErrorKind::Damaged);
         s = datapage::slot(tx.read(row.at.page), f, row.at.row);

@@ -12,8 +12,8 @@
 namespace jet::writer {
 
 struct LiveRow {
-    RowPointer home; // the row's identity
-    RowPointer at;   // where its bytes are now (differs once the row has moved)
+    RowId home; // the row's identity
+    RowId at;   // where its bytes are now (differs once the row has moved)
     std::vector<std::uint8_t> bytes;
 };
 
@@ -21,6 +21,6 @@ struct LiveRow {
 void forEachRow(PageTransaction& tx, const WriteFormat& f, const TableLayout& table,
                 const std::function<bool(const LiveRow&)>& visit);
 // Throws WriteError when the row does not exist, is deleted or is not the table's.
-LiveRow resolveRow(PageTransaction& tx, const WriteFormat& f, const TableLayout& table, RowPointer home);
+LiveRow resolveRow(PageTransaction& tx, const WriteFormat& f, const TableLayout& table, RowId home);
 
 } // namespace jet::writer

@@ -116,7 +116,7 @@ void WriteCheck::structures(const TableLayout& layout)
         readUsageMap(pager, format, def.freeMap);
         for (const ColumnLayout& c : layout.columns)
             if (c.lvUsedMap)
-                readUsageMap(pager, format, rowIdFromPointer(c.lvUsedMap->raw()));
+                readUsageMap(pager, format, *c.lvUsedMap);
         for (std::size_t i = 0; i < def.realIndexes.size(); ++i) {
             const IndexWalk walk = walkIndex(pager, format, def, def.realIndexes[i]);
             if (!walk.faults.empty())

@@ -66,7 +66,7 @@ TEST(eachMemoColumnKeepsItsOwnPages)
         auto cells = splitRow(t, f, row.bytes);
         for (std::size_t k = 0; k < 2; ++k) {
             const auto& field = cells[2 + k].bytes;
-            RowPointer at = RowPointer::fromRaw(jet::writer::bytes::get32(&field[4]));
+            jet::RowId at = jet::rowIdFromPointer(jet::writer::bytes::get32(&field[4]));
             const bool chained = !(jet::writer::bytes::get32(&field[0]) & 0x40000000u);
             // Every row of the value, the links of a chain included.
             for (int hop = 0; at.page != 0 && hop < 10; ++hop) {
@@ -76,7 +76,7 @@ TEST(eachMemoColumnKeepsItsOwnPages)
                 if (!chained)
                     break;
                 const auto lv = datapage::slot(tx.read(at.page), f, at.row).bytes;
-                at = RowPointer::fromRaw(jet::writer::bytes::get32(lv.data()));
+                at = jet::rowIdFromPointer(jet::writer::bytes::get32(lv.data()));
             }
             ++values;
         }
