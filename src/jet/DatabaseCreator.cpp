@@ -177,15 +177,15 @@ void createDatabase(const std::string& path, const NewTable& user)
     std::vector<datapage::Slot> mapSlots;
     auto newMap = [&]() {
         mapSlots.push_back({0, mapRow(f)});
-        return RowPointer{kMapsPage, std::uint32_t(mapSlots.size() - 1)};
+        return RowId{kMapsPage, std::uint16_t(mapSlots.size() - 1)};
     };
     auto mapsFor = [&](const NewTable& t) {
         TableMaps m;
         m.used = newMap();
         m.free = newMap();
         for (std::size_t i = 0; i < longValueColumns(t); ++i) {
-            RowPointer u = newMap();
-            RowPointer fr = newMap();
+            RowId u = newMap();
+            RowId fr = newMap();
             m.longValueMaps.push_back({u, fr});
         }
         return m;

@@ -15,17 +15,17 @@ constexpr std::uint32_t kLengthMask = 0x3FFFFFFFu;
 
 } // namespace
 
-RowPointer LongValueStore::mapOf(const TableLayout& table, const ColumnLayout& column)
+RowId LongValueStore::mapOf(const TableLayout& table, const ColumnLayout& column)
 {
     return column.lvUsedMap ? *column.lvUsedMap : table.usedMap;
 }
 
-RowPointer LongValueStore::addRow(const TableLayout& table, const ColumnLayout& column,
+RowId LongValueStore::addRow(const TableLayout& table, const ColumnLayout& column,
                                   const std::vector<std::uint8_t>& row)
 {
     // Each column's values go to the pages its own map lists (a Jet 3 table
     // keeps them in the table's map).
-    const RowPointer mapAt = mapOf(table, column);
+    const RowId mapAt = mapOf(table, column);
     UsageMap map(tx_, f_, mapAt);
     auto fits = [&](std::uint32_t page) {
         if (page == 0 || page >= tx_.pageCount() || crowded_.count(page))
@@ -34,7 +34,7 @@ RowPointer LongValueStore::addRow(const TableLayout& table, const ColumnLayout& 
         return datapage::isLongValuePage(p) && datapage::hasRoomFor(p, f_, row.size());
     };
     std::uint32_t page = 0;
-    auto last = lastPage_.find(mapAt.raw());
+    auto last = lastPage_.find(pointerFromRowId(mapAt));
     if (last != lastPage_.end() && fits(last->second)) {
         page = last->second;
     } else {
@@ -56,8 +56,8 @@ RowPointer LongValueStore::addRow(const TableLayout& table, const ColumnLayout& 
     slots.push_back({0, row});
     if (!datapage::store(tx_.modify(page), f_, slots))
         throw WriteError("a long value does not fit its page");
-    lastPage_[mapAt.raw()] = page;
-    return RowPointer{page, std::uint32_t(slots.size() - 1)};
+    lastPage_[pointerFromRowId(mapAt)] = page;
+    return RowId{page, std::uint16_t(slots.size() - 1)};
 }
 
 std::vector<std::uint8_t> LongValueStore::store(const TableLayout& table, const ColumnLayout& column,
@@ -75,28 +75,28 @@ std::vector<std::uint8_t> LongValueStore::store(const TableLayout& table, const 
     // The largest row an empty page takes.
     const std::size_t chunk = f_.pageSize - f_.rowTableAt() - 2 - 4;
     if (data.size() <= chunk) {
-        RowPointer at = addRow(table, column, data);
+        RowId at = addRow(table, column, data);
         bytes::put32(&field[0], length | kSingleFlag);
-        bytes::put32(&field[4], at.raw());
+        bytes::put32(&field[4], pointerFromRowId(at));
         return field;
     }
     // A chain: written from its last piece so each row knows its successor.
     std::vector<std::size_t> starts;
     for (std::size_t at = 0; at < data.size(); at += chunk)
         starts.push_back(at);
-    RowPointer next{0, 0};
+    RowId next{0, 0};
     bool haveNext = false;
     for (std::size_t k = starts.size(); k-- > 0;) {
         std::size_t from = starts[k], to = std::min(data.size(), from + chunk);
         std::vector<std::uint8_t> row(4, 0);
         if (haveNext)
-            bytes::put32(&row[0], next.raw());
+            bytes::put32(&row[0], pointerFromRowId(next));
         row.insert(row.end(), data.begin() + long(from), data.begin() + long(to));
         next = addRow(table, column, row);
         haveNext = true;
     }
     bytes::put32(&field[0], length);
-    bytes::put32(&field[4], next.raw());
+    bytes::put32(&field[4], pointerFromRowId(next));
     return field;
 }
 
@@ -108,7 +108,7 @@ void LongValueStore::release(const TableLayout& table, const ColumnLayout& colum
     const std::uint32_t head = bytes::get32(&field[0]);
     if (head & kInlineFlag)
         return;
-    RowPointer at = RowPointer::fromRaw(bytes::get32(&field[4]));
+    RowId at = rowIdFromPointer(bytes::get32(&field[4]));
     bool chain = !(head & kSingleFlag);
     for (int guard = 0; guard < 100000 && at.page != 0; ++guard) {
         if (at.page >= tx_.pageCount() || !datapage::isLongValuePage(tx_.read(at.page)))
@@ -116,9 +116,9 @@ void LongValueStore::release(const TableLayout& table, const ColumnLayout& colum
         auto slots = datapage::slots(tx_.read(at.page), f_);
         if (at.row >= slots.size())
             throw WriteError("a long value points to a missing row; the row was left as it is", ErrorKind::Damaged);
-        RowPointer next{0, 0};
+        RowId next{0, 0};
         if (chain && slots[at.row].bytes.size() >= 4)
-            next = RowPointer::fromRaw(bytes::get32(&slots[at.row].bytes[0]));
+            next = rowIdFromPointer(bytes::get32(&slots[at.row].bytes[0]));
         // The row is marked deleted, as Access does, and gives its space back.
         slots[at.row].flags = datapage::kDeleted | datapage::kPointer;
         slots[at.row].bytes.clear();
@@ -139,12 +139,12 @@ void LongValueStore::release(const TableLayout& table, const ColumnLayout& colum
 // to the database's free pages, for any later use.
 void LongValueStore::releaseEmptyPage(const TableLayout& table, const ColumnLayout& column, std::uint32_t page)
 {
-    const RowPointer mapAt = mapOf(table, column);
+    const RowId mapAt = mapOf(table, column);
     UsageMap map(tx_, f_, mapAt);
     if (!map.contains(page))
         return; // listed elsewhere: left as it is
     map.remove(page);
-    auto last = lastPage_.find(mapAt.raw());
+    auto last = lastPage_.find(pointerFromRowId(mapAt));
     if (last != lastPage_.end() && last->second == page)
         lastPage_.erase(last);
     releasePage(tx_, f_, page);

@@ -28,9 +28,9 @@ public:
     static constexpr std::size_t kInlineLimit = 64;
 
 private:
-    RowPointer addRow(const TableLayout& table, const ColumnLayout& column, const std::vector<std::uint8_t>& row);
+    RowId addRow(const TableLayout& table, const ColumnLayout& column, const std::vector<std::uint8_t>& row);
     void releaseEmptyPage(const TableLayout& table, const ColumnLayout& column, std::uint32_t page);
-    static RowPointer mapOf(const TableLayout& table, const ColumnLayout& column);
+    static RowId mapOf(const TableLayout& table, const ColumnLayout& column);
 
     PageTransaction& tx_;
     WriteFormat f_;

@@ -127,7 +127,7 @@ bool covers(const TableLayout& t, const RealIndexLayout& ix, const WriteFormat& 
 }
 
 std::optional<Entry> entryFor(const TableLayout& t, const RealIndexLayout& ix, const std::vector<Cell>& cells,
-                              RowPointer row, const WriteFormat& f)
+                              RowId row, const WriteFormat& f)
 {
     if (const std::string why = keyProblem(t, ix, f); !why.empty())
         refuse(t, why);

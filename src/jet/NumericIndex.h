@@ -28,7 +28,7 @@ bool covers(const TableLayout& table, const RealIndexLayout& index, const WriteF
 // key in an index that ignores nulls). Throws WriteError for a null key in
 // an index that requires one.
 std::optional<Entry> entryFor(const TableLayout& table, const RealIndexLayout& index, const std::vector<Cell>& cells,
-                              RowPointer row, const WriteFormat& f);
+                              RowId row, const WriteFormat& f);
 
 // The indexes one transaction changes. Each tree is read and checked the
 // first time the transaction changes it; the changes gather in memory, and

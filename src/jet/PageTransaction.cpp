@@ -35,11 +35,21 @@ PageTransaction::Page& PageTransaction::load(std::uint32_t number)
     return pages_.emplace(number, std::move(page)).first->second;
 }
 
-const std::uint8_t* PageTransaction::read(std::uint32_t number) { return load(number).bytes.data(); }
+PageTransaction::Page& PageTransaction::met(std::uint32_t number)
+{
+    Page& page = load(number);
+    if (!page.checked && check_) {
+        check_(number);
+        page.checked = true;
+    }
+    return page;
+}
+
+const std::uint8_t* PageTransaction::read(std::uint32_t number) { return met(number).bytes.data(); }
 
 std::uint8_t* PageTransaction::modify(std::uint32_t number)
 {
-    Page& page = load(number);
+    Page& page = met(number);
     if (!page.dirty) {
         page.dirty = true;
         if (number < originalPages_)
@@ -56,6 +66,7 @@ std::uint32_t PageTransaction::append()
     Page page;
     page.bytes.assign(pageSize_, 0);
     page.dirty = true;
+    page.checked = true;
     pages_.emplace(number, std::move(page));
     return number;
 }

@@ -60,6 +60,14 @@ RowScanner::RowScanner(Pager& pager, const Format& format, const TableDef& table
     decoded_.resize(table.columns.size());
 }
 
+RowScanner::RowScanner(Pager& pager, const Format& format, const TableDef& table, CodePage codePage,
+                       std::vector<std::uint32_t> pages)
+    : pager_(pager), format_(format), table_(table), codec_(format, table, codePage), pages_(std::move(pages))
+{
+    values_.resize(table.columns.size());
+    decoded_.resize(table.columns.size());
+}
+
 template <typename F>
 auto RowScanner::named(F&& f) -> decltype(f())
 {

@@ -19,6 +19,9 @@ public:
     // The table definition must outlive the scanner.
     RowScanner(Pager& pager, const Format& format, const TableDef& table, CodePage codePage);
     RowScanner(Pager&, const Format&, TableDef&&, CodePage) = delete;
+    // A walk over the given pages only (those that are data pages of the table).
+    RowScanner(Pager& pager, const Format& format, const TableDef& table, CodePage codePage,
+               std::vector<std::uint32_t> pages);
 
     // Moves to the next live row; false at the end. Throws jet::Error naming
     // the file and the table.

@@ -13,8 +13,6 @@
 namespace jet::writer {
 namespace {
 
-RowPointer toPointer(RowId id) { return RowPointer{id.page, id.row}; }
-
 std::size_t indexOf(const TableLayout& t, const ColumnValue& v)
 {
     const ColumnLayout* c = t.column(v.column);
@@ -46,8 +44,8 @@ void RowWriter::checkWritable(const TableLayout& t, const WriteFormat& f)
                      "so it does not write to the table; the file was left unchanged");
 }
 
-RowPointer RowWriter::place(const TableLayout& t, const std::vector<std::uint8_t>& row, std::uint16_t flags,
-                            std::uint32_t avoidPage)
+RowId RowWriter::place(const TableLayout& t, const std::vector<std::uint8_t>& row, std::uint16_t flags,
+                       std::uint32_t avoidPage)
 {
     auto usable = [&](std::uint32_t page) {
         if (page == 0 || page == avoidPage || page >= tx_.pageCount() || crowded_.count(page))
@@ -88,12 +86,12 @@ RowPointer RowWriter::place(const TableLayout& t, const std::vector<std::uint8_t
     if (!datapage::store(tx_.modify(page), f_, slots))
         throw WriteError("a row does not fit its page");
     lastPage_[t.tdefPage] = page;
-    return RowPointer{page, std::uint32_t(slots.size() - 1)};
+    return RowId{page, std::uint16_t(slots.size() - 1)};
 }
 
 // A deleted slot keeps its number (row ids never change) but gives its bytes
 // back to the page, which the table's map of pages with free space then lists.
-void RowWriter::clearSlot(const TableLayout& t, RowPointer at)
+void RowWriter::clearSlot(const TableLayout& t, RowId at)
 {
     const std::vector<std::uint8_t> none;
     setSlot(at, &none, datapage::kDeleted | datapage::kPointer);
@@ -103,7 +101,7 @@ void RowWriter::clearSlot(const TableLayout& t, RowPointer at)
         freeMap.add(at.page);
 }
 
-void RowWriter::setSlot(RowPointer at, const std::vector<std::uint8_t>* bytes, std::uint16_t flags)
+void RowWriter::setSlot(RowId at, const std::vector<std::uint8_t>* bytes, std::uint16_t flags)
 {
     auto slots = datapage::slots(tx_.read(at.page), f_);
     if (bytes)
@@ -137,7 +135,7 @@ InsertResult RowWriter::insert(TableLayout& t, const RowValues& values)
         result.autonumber = std::int32_t(t.autonumber);
     }
     std::vector<std::uint8_t> row = joinRow(t, f_, cells);
-    RowPointer at = place(t, row, 0, 0);
+    RowId at = place(t, row, 0, 0);
     for (const auto& ix : t.realIndexes)
         indexes_.change(tx_, f_, t, ix, std::nullopt, numindex::entryFor(t, ix, cells, at, f_));
     t.rowCount += 1;
@@ -149,7 +147,7 @@ InsertResult RowWriter::insert(TableLayout& t, const RowValues& values)
 void RowWriter::update(TableLayout& t, RowId id, const RowValues& values)
 {
     checkWritable(t, f_);
-    LiveRow row = resolveRow(tx_, f_, t, toPointer(id));
+    LiveRow row = resolveRow(tx_, f_, t, id);
     std::vector<Cell> cells = splitRow(t, f_, row.bytes);
     const std::vector<Cell> old = cells;
     for (const auto& v : values) {
@@ -171,18 +169,18 @@ void RowWriter::update(TableLayout& t, RowId id, const RowValues& values)
 
     // The row moves; it is marked deleted where it now lives, so that scans
     // reach it only through the pointer left in its home slot.
-    RowPointer moved = place(t, bytes, datapage::kDeleted, row.at.page);
+    RowId moved = place(t, bytes, datapage::kDeleted, row.at.page);
     if (row.at.page != row.home.page || row.at.row != row.home.row)
         clearSlot(t, row.at);
     std::vector<std::uint8_t> pointer(4, 0);
-    bytes::put32(pointer.data(), moved.raw());
+    bytes::put32(pointer.data(), pointerFromRowId(moved));
     setSlot(row.home, &pointer, datapage::kPointer);
 }
 
 void RowWriter::remove(TableLayout& t, RowId id)
 {
     checkWritable(t, f_);
-    LiveRow row = resolveRow(tx_, f_, t, toPointer(id));
+    LiveRow row = resolveRow(tx_, f_, t, id);
     std::vector<Cell> cells = splitRow(t, f_, row.bytes);
     for (std::size_t i = 0; i < t.columns.size(); ++i)
         if (t.columns[i].longValue() && cells[i].present)

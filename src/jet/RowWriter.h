@@ -43,10 +43,10 @@ public:
     static void checkWritable(const TableLayout& table, const WriteFormat& f);
 
 private:
-    RowPointer place(const TableLayout& table, const std::vector<std::uint8_t>& row, std::uint16_t flags,
-                     std::uint32_t avoidPage);
-    void setSlot(RowPointer at, const std::vector<std::uint8_t>* bytes, std::uint16_t flags);
-    void clearSlot(const TableLayout& table, RowPointer at);
+    RowId place(const TableLayout& table, const std::vector<std::uint8_t>& row, std::uint16_t flags,
+                std::uint32_t avoidPage);
+    void setSlot(RowId at, const std::vector<std::uint8_t>* bytes, std::uint16_t flags);
+    void clearSlot(const TableLayout& table, RowId at);
 
     PageTransaction& tx_;
     WriteFormat f_;

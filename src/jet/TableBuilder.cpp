@@ -117,8 +117,8 @@ std::vector<std::uint8_t> buildJet4TableDefinition(const NewTable& design, bool 
     bytes::put16(&b[41], std::uint32_t(design.columns.size()));
     bytes::put16(&b[43], varCount);
     bytes::put16(&b[45], std::uint32_t(design.columns.size()));
-    bytes::put32(&b[55], maps.used.raw());
-    bytes::put32(&b[59], maps.free.raw());
+    bytes::put32(&b[55], pointerFromRowId(maps.used));
+    bytes::put32(&b[59], pointerFromRowId(maps.free));
     b.insert(b.end(), entries.begin(), entries.end());
     for (const NewColumn& c : design.columns) {
         std::u16string name = utf8ToUtf16(c.name);
@@ -134,8 +134,8 @@ std::vector<std::uint8_t> buildJet4TableDefinition(const NewTable& design, bool 
         if (t != coltype::Memo && t != coltype::Ole)
             continue;
         append16(b, std::uint32_t(n));
-        append32(b, maps.longValueMaps[k].first.raw());
-        append32(b, maps.longValueMaps[k].second.raw());
+        append32(b, pointerFromRowId(maps.longValueMaps[k].first));
+        append32(b, pointerFromRowId(maps.longValueMaps[k].second));
         ++k;
     }
     append16(b, 0xFFFF);

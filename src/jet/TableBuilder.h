@@ -25,8 +25,8 @@ struct NewTable {
 };
 
 struct TableMaps {
-    RowPointer used, free;
-    std::vector<std::pair<RowPointer, RowPointer>> longValueMaps; // one pair per memo/OLE column, in order
+    RowId used, free;
+    std::vector<std::pair<RowId, RowId>> longValueMaps; // one pair per memo/OLE column, in order
 };
 
 // Fixed storage size of a column type; 0 for variable-length types.

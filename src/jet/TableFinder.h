@@ -1,7 +1,7 @@
 #pragma once
-// Finding tables by name in the catalogue (MSysObjects, always defined on
-// page 2), and walking or addressing the live rows of a table, with the
-// overflow pointers of moved rows followed.
+// Walking or addressing the live rows of a table inside a write
+// transaction, with the overflow pointers of moved rows followed. (Tables
+// are found by name through the reader's catalogue.)
 
 #include "jet/TableLayout.h"
 
@@ -11,19 +11,9 @@
 
 namespace jet::writer {
 
-struct TableEntry {
-    std::string name;
-    std::uint32_t tdefPage = 0;
-    bool system = false;
-};
-
-std::vector<TableEntry> listTables(PageTransaction& tx, const WriteFormat& f);
-// Throws WriteError when there is no such table.
-TableEntry findTable(PageTransaction& tx, const WriteFormat& f, const std::string& name);
-
 struct LiveRow {
-    RowPointer home; // the row's identity
-    RowPointer at;   // where its bytes are now (differs once the row has moved)
+    RowId home; // the row's identity
+    RowId at;   // where its bytes are now (differs once the row has moved)
     std::vector<std::uint8_t> bytes;
 };
 
@@ -31,6 +21,6 @@ struct LiveRow {
 void forEachRow(PageTransaction& tx, const WriteFormat& f, const TableLayout& table,
                 const std::function<bool(const LiveRow&)>& visit);
 // Throws WriteError when the row does not exist, is deleted or is not the table's.
-LiveRow resolveRow(PageTransaction& tx, const WriteFormat& f, const TableLayout& table, RowPointer home);
+LiveRow resolveRow(PageTransaction& tx, const WriteFormat& f, const TableLayout& table, RowId home);
 
 } // namespace jet::writer

@@ -54,7 +54,7 @@ RealIndexLayout realIndexFrom(const RealIndex& index)
     RealIndexLayout ix;
     for (const IndexColumn& c : index.columns)
         ix.columns.push_back({c.column, c.order});
-    ix.usedPages = RowPointer::fromRaw(index.usageMap);
+    ix.usedPages = rowIdFromPointer(index.usageMap);
     ix.firstPage = index.firstPage;
     ix.flags = index.flags;
     ix.uniqueCountAt = index.entryOffset + 4;
@@ -119,8 +119,8 @@ TableLayout TableLayout::read(PageTransaction& tx, const WriteFormat& f, std::ui
     t.varColumns = def.varColumnCount;
     t.indexCount = std::uint32_t(def.logicalIndexes.size());
     t.realIndexCount = std::uint32_t(def.realIndexes.size());
-    t.usedMap = RowPointer::fromRaw(bytes::get32(&def.raw[def.layout.usageMap]));
-    t.freeMap = RowPointer::fromRaw(bytes::get32(&def.raw[def.layout.freeMap]));
+    t.usedMap = rowIdFromPointer(bytes::get32(&def.raw[def.layout.usageMap]));
+    t.freeMap = rowIdFromPointer(bytes::get32(&def.raw[def.layout.freeMap]));
     for (const Column& c : def.columns)
         t.columns.push_back(columnFrom(c));
     for (const RealIndex& index : def.realIndexes)
@@ -143,7 +143,7 @@ TableLayout TableLayout::read(PageTransaction& tx, const WriteFormat& f, std::ui
                 break;
             for (auto& col : t.columns)
                 if (col.number == num)
-                    col.lvUsedMap = RowPointer::fromRaw(bytes::get32(&b[at + 2]));
+                    col.lvUsedMap = rowIdFromPointer(bytes::get32(&b[at + 2]));
             at += 10;
         }
     }

@@ -5,6 +5,7 @@
 // write transaction, and written back by setRowCount()/setAutonumber().
 
 #include "jet/ColumnType.h"
+#include "jet/RowId.h"
 #include "jet/TableDef.h"
 #include "jet/WriteFormat.h"
 
@@ -17,14 +18,6 @@
 namespace jet::writer {
 
 class PageTransaction;
-
-// A row pointer as the format stores it: row number in the low byte, page above.
-struct RowPointer {
-    std::uint32_t page = 0;
-    std::uint32_t row = 0;
-    static RowPointer fromRaw(std::uint32_t raw) { return {raw >> 8, raw & 0xFF}; }
-    std::uint32_t raw() const { return (page << 8) | (row & 0xFF); }
-};
 
 // The column types as the bytes the writer compares and stores.
 namespace coltype {
@@ -50,7 +43,7 @@ struct ColumnLayout {
     bool autonumber() const { return flags & 0x04; }
     bool compressedText() const { return extraFlags & 0x01; }
     bool longValue() const { return type == coltype::Memo || type == coltype::Ole; }
-    std::optional<RowPointer> lvUsedMap; // Jet 4: the column's own map of long-value pages
+    std::optional<RowId> lvUsedMap; // Jet 4: the column's own map of long-value pages
 };
 
 // An index's storage ("real index"): its key columns, the first page of its
@@ -58,7 +51,7 @@ struct ColumnLayout {
 struct RealIndexLayout {
     std::vector<std::pair<std::uint16_t, std::uint8_t>> columns; // column number, order (1: ascending)
     std::uint32_t firstPage = 0;
-    RowPointer usedPages; // the map of the pages its tree owns
+    RowId usedPages; // the map of the pages its tree owns
     std::uint8_t flags = 0;
     std::size_t uniqueCountAt = 0; // offset in the first definition page
 };
@@ -75,8 +68,8 @@ struct TableLayout {
     std::vector<std::string> indexNames;
     std::vector<RealIndexLayout> realIndexes;
     bool inRelationship = false; // some index is one side of a relationship (foreign key)
-    RowPointer usedMap;
-    RowPointer freeMap;
+    RowId usedMap;
+    RowId freeMap;
     std::vector<ColumnLayout> columns; // in column-number order
     std::shared_ptr<const TableDef> def; // the definition as parsed (read() sets it), for index keys
 

@@ -25,7 +25,7 @@ const std::uint8_t* mapPageBytes(PageTransaction& tx, std::uint32_t page)
 
 } // namespace
 
-UsageMap::UsageMap(PageTransaction& tx, const WriteFormat& f, RowPointer where) : tx_(tx), f_(f), where_(where) {}
+UsageMap::UsageMap(PageTransaction& tx, const WriteFormat& f, RowId where) : tx_(tx), f_(f), where_(where) {}
 
 std::vector<std::uint8_t> UsageMap::load() const
 {
@@ -168,7 +168,7 @@ void UsageMap::remove(std::uint32_t page)
 
 namespace {
 
-constexpr RowPointer kFreePages{1, 0};
+constexpr RowId kFreePages{1, 0};
 constexpr std::uint32_t kFirstReusablePage = 3; // past the header, the free-page map and the catalogue
 
 // The inline window of the database's free-page map, or nothing when the map

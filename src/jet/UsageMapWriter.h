@@ -13,7 +13,7 @@ namespace jet::writer {
 
 class UsageMap {
 public:
-    UsageMap(PageTransaction& tx, const WriteFormat& f, RowPointer where);
+    UsageMap(PageTransaction& tx, const WriteFormat& f, RowId where);
 
     std::vector<std::uint32_t> pages() const;
     bool contains(std::uint32_t page) const;
@@ -27,7 +27,7 @@ private:
 
     PageTransaction& tx_;
     WriteFormat f_;
-    RowPointer where_;
+    RowId where_;
 };
 
 // A page for new use: a freed page the database's free-page map lists, or

@@ -1,10 +1,12 @@
 #include "jet/WritableDatabase.h"
 
+#include "jet/Database.h"
 #include "jet/LockAndRecover.h"
 #include "jet/PageTransaction.h"
 #include "jet/RowImage.h"
 #include "jet/TableFinder.h"
 #include "jet/TextEncoder.h"
+#include "jet/TransactionSource.h"
 #include "jet/WriteCheck.h"
 #include "jet/WriteError.h"
 
@@ -21,12 +23,13 @@ struct WriteBatch::State {
     std::unique_lock<std::mutex> handleLock;
     os::Unlocker fileLock;
     PageTransaction tx;
+    WriteCheck check;
     RowWriter writer;
     std::map<std::string, TableLayout> tables;
 
     explicit State(WritableDatabase& d)
         : db(d), handleLock(lockHandle(d)), fileLock(lockForWriting(d)), tx(*d.file_, d.format_.pageSize),
-          writer(tx, d.format_)
+          check(tx, d.path_), writer(tx, d.format_)
     {
         d.batchThread_ = std::this_thread::get_id();
     }
@@ -91,9 +94,10 @@ TableLayout& WriteBatch::table(const std::string& name, SystemTables system)
         if (equalNamesIgnoringCase(key, name))
             return layout;
     return guarded([&]() -> TableLayout& {
-        CheckedTable e = checkTableForWriting(s_->tx, s_->db.path_, name, system);
+        CheckedTable e = s_->check.table(name, system);
         TableLayout layout = TableLayout::read(s_->tx, s_->db.format_, e.tdefPage);
         layout.name = e.name;
+        s_->check.structures(layout);
         return s_->tables.emplace(e.name, std::move(layout)).first->second;
     });
 }
@@ -209,37 +213,66 @@ void WritableDatabase::remove(const std::string& table, RowId id)
     b.commit();
 }
 
+namespace {
+
+// Runs f with the reader over the file's pages as they are now (the caller
+// holds the lock); the reader's failures become the writer's.
+template <typename F>
+auto withReader(os::File& file, std::uint32_t pageSize, const std::string& path, F&& f)
+{
+    PageTransaction tx(file, pageSize);
+    try {
+        Database reader(std::make_unique<TransactionSource>(tx, path));
+        return f(reader);
+    } catch (const WriteError&) {
+        throw;
+    } catch (const Error& e) {
+        throw WriteError(e);
+    }
+}
+
+TableDef tableNamed(Database& reader, const std::string& table)
+{
+    std::optional<CatalogEntry> entry = reader.findTable(table);
+    if (entry)
+        return reader.tableDefAt(entry->tableDefPage(), entry->name);
+    // The catalogue is defined on page 2 even before it lists itself.
+    if (sameName(table, "MSysObjects"))
+        return reader.tableDefAt(kCatalogPage, "MSysObjects");
+    throw WriteError("the database has no table named " + table);
+}
+
+} // namespace
+
 std::vector<RowId> WritableDatabase::findRows(const std::string& table, const std::string& column, std::int64_t value)
 {
     auto guard = WriteBatch::State::lockHandle(*this);
     readLock();
     os::Unlocker unlock(*file_);
-    PageTransaction tx(*file_, format_.pageSize);
-    TableEntry e = findTable(tx, format_, table);
-    TableLayout t = TableLayout::read(tx, format_, e.tdefPage);
-    t.name = e.name;
-    const ColumnLayout* c = t.column(column);
-    if (!c)
-        throw WriteError("table " + t.name + " has no column named " + column);
-    std::size_t width = c->type == coltype::Byte ? 1 : c->type == coltype::Int ? 2 : c->type == coltype::Long ? 4 : 0;
-    if (width == 0)
-        throw WriteError("column " + c->name + " does not hold whole numbers");
-    std::size_t index = std::size_t(c - t.columns.data());
-    std::vector<RowId> out;
-    forEachRow(tx, format_, t, [&](const LiveRow& row) {
-        auto cells = splitRow(t, format_, row.bytes);
-        const Cell& cell = cells[index];
-        if (!cell.present || cell.bytes.size() != width)
-            return true;
-        std::uint64_t raw = 0;
-        for (std::size_t i = 0; i < width; ++i)
-            raw |= std::uint64_t(cell.bytes[i]) << (8 * i);
-        std::int64_t v = width == 1 ? std::int64_t(raw) : width == 2 ? std::int64_t(std::int16_t(raw)) : std::int64_t(std::int32_t(raw));
-        if (v == value)
-            out.push_back(RowId{row.home.page, std::uint16_t(row.home.row)});
-        return true;
+    return withReader(*file_, format_.pageSize, path_, [&](Database& reader) {
+        const TableDef def = tableNamed(reader, table);
+        const int index = def.columnIndex(column);
+        if (index < 0)
+            throw WriteError("table " + def.name + " has no column named " + column);
+        const Column& c = def.columns[std::size_t(index)];
+        if (c.type != ColumnType::Byte && c.type != ColumnType::Integer && c.type != ColumnType::Long)
+            throw WriteError("column " + c.name + " does not hold whole numbers");
+        std::vector<RowId> out;
+        RowScanner rows = reader.scan(def);
+        while (rows.next()) {
+            const Value& v = rows.value(std::size_t(index));
+            std::optional<std::int64_t> n;
+            if (auto p = std::get_if<std::uint8_t>(&v))
+                n = *p;
+            else if (auto p = std::get_if<std::int16_t>(&v))
+                n = *p;
+            else if (auto p = std::get_if<std::int32_t>(&v))
+                n = *p;
+            if (n == value)
+                out.push_back(rows.rowId());
+        }
+        return out;
     });
-    return out;
 }
 
 std::vector<std::string> WritableDatabase::tableNames(bool includeSystem)
@@ -247,29 +280,26 @@ std::vector<std::string> WritableDatabase::tableNames(bool includeSystem)
     auto guard = WriteBatch::State::lockHandle(*this);
     readLock();
     os::Unlocker unlock(*file_);
-    PageTransaction tx(*file_, format_.pageSize);
-    std::vector<std::string> out;
-    for (auto& e : listTables(tx, format_))
-        if (includeSystem || !e.system)
-            out.push_back(e.name);
-    return out;
+    return withReader(*file_, format_.pageSize, path_, [&](Database& reader) {
+        std::vector<std::string> out;
+        for (const CatalogEntry& e : reader.catalog())
+            if (e.isTable() && (includeSystem || !e.isSystem()))
+                out.push_back(e.name);
+        return out;
+    });
 }
-
-} // namespace jet::writer
-
-namespace jet::writer {
 
 std::optional<std::string> WritableDatabase::autonumberColumn(const std::string& table)
 {
     auto guard = WriteBatch::State::lockHandle(*this);
     readLock();
     os::Unlocker unlock(*file_);
-    PageTransaction tx(*file_, format_.pageSize);
-    TableLayout t = TableLayout::read(tx, format_, findTable(tx, format_, table).tdefPage);
-    for (const auto& c : t.columns)
-        if (c.autonumber())
-            return c.name;
-    return std::nullopt;
+    return withReader(*file_, format_.pageSize, path_, [&](Database& reader) -> std::optional<std::string> {
+        for (const Column& c : tableNamed(reader, table).columns)
+            if (c.isAutoNumber())
+                return c.name;
+        return std::nullopt;
+    });
 }
 
 } // namespace jet::writer

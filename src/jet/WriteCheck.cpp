@@ -1,59 +1,87 @@
 #include "jet/WriteCheck.h"
 
+#include "jet/DataPage.h"
 #include "jet/Database.h"
+#include "jet/IndexPages.h"
 #include "jet/PageTransaction.h"
+#include "jet/TransactionSource.h"
+#include "jet/UsageMap.h"
 #include "jet/WriteError.h"
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
+#include <map>
+#include <optional>
 
 namespace jet::writer {
-namespace {
 
-constexpr std::uint32_t kCatalogPage = 2;
+struct WriteCheck::Reader {
+    Reader(PageTransaction& t, std::string p) : tx(t), path(std::move(p)) {}
 
-// The pages of a write transaction as the reader's page source: the reader
-// sees exactly what the writer is about to change.
-class TransactionSource final : public PageSource {
-public:
-    TransactionSource(PageTransaction& tx, std::string name) : tx_(tx), name_(std::move(name)) {}
-    const std::string& name() const override { return name_; }
-    std::uint64_t size() const override { return std::uint64_t(tx_.pageCount()) * tx_.pageSize(); }
-    void read(std::uint64_t offset, std::span<std::uint8_t> out) override
+    PageTransaction& tx;
+    std::string path;
+    std::optional<Database> db;
+    std::map<std::uint32_t, TableDef> tables; // by definition page; nodes stay put
+
+    // The reader's cache may hold pages the transaction has changed since.
+    Pager& pager()
     {
-        if (offset > size() || out.size() > size() - offset)
-            throw Error(name_, "reading past the end of the file", ErrorKind::Damaged);
-        std::size_t done = 0;
-        while (done < out.size()) {
-            const std::uint64_t at = offset + done;
-            const auto page = std::uint32_t(at / tx_.pageSize());
-            const std::size_t within = std::size_t(at % tx_.pageSize());
-            const std::size_t n = std::min(out.size() - done, std::size_t(tx_.pageSize()) - within);
-            std::memcpy(out.data() + done, tx_.read(page) + within, n);
-            done += n;
+        Pager& p = db->pager();
+        p.setPageSize(p.pageSize());
+        return p;
+    }
+
+    // Runs f; a reader's failure becomes the writer's, naming the table.
+    template <typename F>
+    void asWriteError(const std::string& table, F&& f)
+    {
+        try {
+            f();
+        } catch (const WriteError&) {
+            throw;
+        } catch (const Error& e) {
+            WriteError refused(e);
+            if (refused.table().empty())
+                refused.setTable(table);
+            throw refused;
         }
     }
 
-private:
-    PageTransaction& tx_;
-    std::string name_;
+    // As the row walk names its failures.
+    template <typename F>
+    void asTable(const TableDef& def, F&& f)
+    {
+        asWriteError(def.name, [&] {
+            try {
+                f();
+            } catch (const Error& e) {
+                throw e.within("table \"" + def.name + "\"", path);
+            }
+        });
+    }
 };
 
-} // namespace
+WriteCheck::WriteCheck(PageTransaction& tx, std::string path) : r_(std::make_unique<Reader>(tx, std::move(path)))
+{
+    tx.setPageCheck([this](std::uint32_t number) { page(number); });
+}
+
+WriteCheck::~WriteCheck()
+{
+    r_->tx.setPageCheck(nullptr);
+}
 
 bool isSystemTableName(const std::string& name)
 {
     return name.size() >= 4 && sameName(std::string_view(name).substr(0, 4), "MSys");
 }
 
-CheckedTable checkTableForWriting(PageTransaction& tx, const std::string& path, const std::string& table,
-                                  SystemTables system)
+CheckedTable WriteCheck::table(const std::string& table, SystemTables system)
 {
-    try {
-        Database db(std::make_unique<TransactionSource>(tx, path));
+    CheckedTable out;
+    r_->asWriteError(table, [&] {
+        if (!r_->db)
+            r_->db.emplace(std::make_unique<TransactionSource>(r_->tx, r_->path));
+        Database& db = *r_->db;
         std::optional<CatalogEntry> entry = db.findTable(table);
-        CheckedTable out;
         bool isSystem = isSystemTableName(table);
         if (entry) {
             out = {entry->name, entry->tableDefPage()};
@@ -69,19 +97,69 @@ CheckedTable checkTableForWriting(PageTransaction& tx, const std::string& path, 
                                  " is a system table of the database, which this engine does not write; "
                                  "the file was left unchanged",
                              ErrorKind::Refused);
-        TableDef def = db.tableDefAt(out.tdefPage, out.name);
-        RowScanner rows = db.scan(def);
-        while (rows.next())
-            rows.values();
-        return out;
-    } catch (const WriteError&) {
-        throw;
-    } catch (const Error& e) {
-        WriteError refused(e);
-        if (refused.table().empty())
-            refused.setTable(table);
-        throw refused;
+        r_->pager();
+        r_->tables.insert_or_assign(out.tdefPage, db.tableDefAt(out.tdefPage, out.name));
+    });
+    return out;
+}
+
+void WriteCheck::structures(const TableLayout& layout)
+{
+    auto found = r_->tables.find(layout.tdefPage);
+    if (found == r_->tables.end())
+        return;
+    const TableDef& def = found->second;
+    r_->asTable(def, [&] {
+        Pager& pager = r_->pager();
+        const Format& format = r_->db->format();
+        readUsageMap(pager, format, def.usageMap);
+        readUsageMap(pager, format, def.freeMap);
+        for (const ColumnLayout& c : layout.columns)
+            if (c.lvUsedMap)
+                readUsageMap(pager, format, *c.lvUsedMap);
+        for (std::size_t i = 0; i < def.realIndexes.size(); ++i) {
+            const IndexWalk walk = walkIndex(pager, format, def, def.realIndexes[i]);
+            if (!walk.faults.empty())
+                throw Error("index " + std::to_string(i) + " is damaged: " + walk.faults.front());
+        }
+    });
+}
+
+void WriteCheck::page(std::uint32_t number)
+{
+    if (!r_->db)
+        return;
+    const std::uint8_t* p = r_->tx.peek(number);
+    if (p[0] != kPageData)
+        return; // definitions, maps and index trees are read whole above
+    const std::uint32_t owner = std::uint32_t(p[4]) | std::uint32_t(p[5]) << 8 | std::uint32_t(p[6]) << 16 |
+                                std::uint32_t(p[7]) << 24;
+    Pager& pager = r_->pager();
+    const Format& format = r_->db->format();
+    auto table = r_->tables.find(owner);
+    if (table != r_->tables.end()) {
+        // A page of a written table: every row on it as the row walk reads it.
+        const TableDef& def = table->second;
+        r_->asWriteError(def.name, [&] {
+            RowScanner rows(pager, format, def, r_->db->codePage(), {number});
+            while (rows.next())
+                rows.values();
+        });
+        return;
     }
+    // Long values, usage-map rows and other tables' pages: their row slots.
+    r_->asWriteError(std::string(), [&] {
+        try {
+            PageRef page = pager.page(number);
+            const std::uint16_t count = pageRowCount(format, *page);
+            for (std::uint16_t row = 0; row < count; ++row)
+                pageRowSlot(format, *page, row);
+        } catch (const Error& e) {
+            Error named = e.within("page " + std::to_string(number), r_->path);
+            named.setPage(number);
+            throw named;
+        }
+    });
 }
 
 } // namespace jet::writer

@@ -316,12 +316,12 @@ TEST(aTreeThatDoesNotHoldTogetherIsRefusedUntouched)
         const char* message;
     };
     const Damage damages[] = {
-        {"an intermediate key changed", true, 0x1E0 + 4, 0x55, "disagrees with the page below"},
-        {"a leaf's next link bent", false, 17, 0x7F, "not linked in order"},
-        {"a leaf's free space wrong", false, 2, 0x33, "layout"},
-        {"a leaf that claims another table", false, 4, 0x77, "not one of its own"},
-        {"a leaf turned into a data page", false, 0, 0x01, "not one of its own"},
-        {"a leaf's shared prefix longer than its entries", false, 24, 60, "layout"},
+        {"an intermediate key changed", true, 0x1E0 + 4, 0x55, "is not the last leaf entry below its child"},
+        {"a leaf's next link bent", false, 17, 0x7F, "lies past the end of the file"},
+        {"a leaf's free space wrong", false, 2, 0x33, "bytes free"},
+        {"a leaf that claims another table", false, 4, 0x77, "is not an index page of the table"},
+        {"a leaf turned into a data page", false, 0, 0x01, "is not an index page of the table"},
+        {"a leaf's shared prefix longer than its entries", false, 24, 60, "shares more bytes than its first entry has"},
     };
     for (const auto& d : damages) {
         Tree t = grownTree();
@@ -332,8 +332,11 @@ TEST(aTreeThatDoesNotHoldTogetherIsRefusedUntouched)
             db->insert("Table3", {{"b", "one more"}});
             check::fail(__FILE__, __LINE__, std::string(d.what) + ": the write went through");
         } catch (const WriteError& e) {
-            if (std::string(e.what()).find(d.message) == std::string::npos)
+            // The reader's walk of the tree finds it before the writer reads the tree.
+            if (std::string(e.what()).find(d.message) == std::string::npos ||
+                std::string(e.what()).find("index 0 is damaged") == std::string::npos)
                 check::fail(__FILE__, __LINE__, std::string(d.what) + ": " + e.what());
+            CHECK(e.kind() == jet::ErrorKind::Damaged);
         }
         db.reset();
         CHECK(wfix::fileBytes(t.path) == before);

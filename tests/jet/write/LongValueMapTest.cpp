@@ -7,6 +7,7 @@
 
 #include "Check.h"
 #include "WriteFixture.h"
+#include "jet/Database.h"
 #include "jet/DatabaseCreator.h"
 #include "jet/LittleEndian.h"
 #include "jet/OsFile.h"
@@ -50,7 +51,7 @@ TEST(eachMemoColumnKeepsItsOwnPages)
     CHECK(file != nullptr);
     PageTransaction tx(*file, 4096);
     WriteFormat f;
-    TableLayout t = TableLayout::read(tx, f, findTable(tx, f, "Notes").tdefPage);
+    TableLayout t = TableLayout::read(tx, f, jet::Database::open(path).tableDef("Notes").page);
     std::vector<std::set<std::uint32_t>> maps;
     for (std::size_t c : {2u, 3u}) {
         CHECK(t.columns[c].lvUsedMap.has_value());
@@ -65,7 +66,7 @@ TEST(eachMemoColumnKeepsItsOwnPages)
         auto cells = splitRow(t, f, row.bytes);
         for (std::size_t k = 0; k < 2; ++k) {
             const auto& field = cells[2 + k].bytes;
-            RowPointer at = RowPointer::fromRaw(jet::writer::bytes::get32(&field[4]));
+            jet::RowId at = jet::rowIdFromPointer(jet::writer::bytes::get32(&field[4]));
             const bool chained = !(jet::writer::bytes::get32(&field[0]) & 0x40000000u);
             // Every row of the value, the links of a chain included.
             for (int hop = 0; at.page != 0 && hop < 10; ++hop) {
@@ -75,7 +76,7 @@ TEST(eachMemoColumnKeepsItsOwnPages)
                 if (!chained)
                     break;
                 const auto lv = datapage::slot(tx.read(at.page), f, at.row).bytes;
-                at = RowPointer::fromRaw(jet::writer::bytes::get32(lv.data()));
+                at = jet::rowIdFromPointer(jet::writer::bytes::get32(lv.data()));
             }
             ++values;
         }

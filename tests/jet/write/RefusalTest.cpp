@@ -1,16 +1,20 @@
 // Writes the engine must refuse, each leaving the file byte for byte as it
 // was: system tables (through the library and through lexara-mdb), files
-// with a password or encryption, and any file whose written table the reader
-// refuses, with the reader's own reason. A damaged row never makes the
-// writer's row splitter read past its bytes.
+// with a password or encryption, and damage the reader refuses in what the
+// write meets, with the reader's own reason. Damage in rows a write never
+// meets does not stop it, but every row the reader could read stays as it
+// was. A damaged row never makes the writer's row splitter read past its bytes.
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
 #include <sys/wait.h>
 
 #include "CheckWriteError.h"
 #include "Fixture.h"
 #include "WriteFixture.h"
+#include "jet/DataPage.h"
 #include "jet/Database.h"
 #include "jet/DatabaseCreator.h"
 #include "jet/RowImage.h"
@@ -134,23 +138,157 @@ std::string readerVerdict(const std::string& path, const std::string& table)
     }
 }
 
-TEST(damagedFilesTheReaderRefusesAreNotWritten)
+using Rows = std::map<jet::RowId, std::vector<jet::Value>>;
+
+// Every row of the table the reader can read on its own: each slot of each
+// of the table's data pages, read alone, so that one damaged row or page
+// does not hide the others.
+Rows readableRows(const std::string& path, const std::string& table)
 {
-    const std::string dir = wfix::scratchDir();
+    Rows out;
+    try {
+        auto db = jet::Database::open(path);
+        const auto def = db.tableDef(table);
+        auto& pager = db.pager();
+        for (std::uint32_t p = 1; p < pager.pageCount(); ++p) {
+            const auto page = pager.page(p);
+            if ((*page)[0] != jet::kPageData || jet::get32(*page, jet::kDataPageOwnerOffset) != def.page)
+                continue;
+            std::uint16_t count = 0;
+            try {
+                count = jet::pageRowCount(db.format(), *page);
+            } catch (const jet::Error&) {
+                continue; // a page whose row count is damaged has no row the reader can read
+            }
+            for (std::uint16_t r = 0; r < count; ++r) {
+                std::vector<jet::Value> values;
+                try {
+                    if (db.readRow(def, {p, r}, values))
+                        out[{p, r}] = values;
+                } catch (const jet::Error&) {
+                    // this row the reader cannot read
+                }
+            }
+        }
+    } catch (const jet::Error&) {
+        // no definition the reader can read: no readable rows
+    }
+    return out;
+}
+
+// A dictionary of 200 rows whose notes lie on long-value pages.
+std::string damageBase(const std::string& dir)
+{
     const std::string base = dir + "/base.mdb";
     jet::writer::createDatabase(base, jet::writer::dictionaryTable());
-    {
-        auto db = WritableDatabase::open(base);
-        auto batch = db->beginBatch();
-        for (int i = 0; i < 200; ++i)
-            batch.insert("Slovicka", {{"Universal", "word " + std::to_string(i)}, {"Note", std::string(80 + i % 100, 'n')}});
-        batch.commit();
+    auto db = WritableDatabase::open(base);
+    auto batch = db->beginBatch();
+    for (int i = 0; i < 200; ++i)
+        batch.insert("Slovicka", {{"Universal", "word " + std::to_string(i)}, {"Note", std::string(80 + i % 100, 'n')}});
+    batch.commit();
+    return base;
+}
+
+// What a refused write must show: the reader's own reason, the file untouched.
+// What a write that went through must show: every row the reader could read
+// before reads the same afterwards. Gives whether the write went through.
+bool judgeWrite(const std::string& path, const std::vector<std::uint8_t>& damaged, const std::string& verdict,
+                const std::string& what, const std::function<void()>& write)
+{
+    const Rows before = readableRows(path, "Slovicka");
+    try {
+        write();
+    } catch (const jet::Error& e) {
+        if (verdict != e.what())
+            check::fail(__FILE__, __LINE__, what + ": the reader says \"" + verdict + "\", the writer \"" + e.what() + "\"");
+        if (wfix::fileBytes(path) != damaged)
+            check::fail(__FILE__, __LINE__, what + ": a refused write changed the file");
+        return false;
     }
+    const Rows after = readableRows(path, "Slovicka");
+    for (const auto& [id, values] : before) {
+        auto found = after.find(id);
+        if (found == after.end() || found->second != values)
+            check::fail(__FILE__, __LINE__, what + ": row " + std::to_string(id.page) + ":" + std::to_string(id.row) +
+                                                " read before the write and not after, or not the same");
+    }
+    return true;
+}
+
+// Damage in what a write meets (the definition, the page an insert lands
+// on, the row an update rewrites) is refused with the reader's reason;
+// damage in a row the write never meets does not stop it, and leaves every
+// row the reader could read as it was.
+TEST(damageAWriteMeetsIsRefusedWithTheReadersReason)
+{
+    const std::string dir = wfix::scratchDir();
+    const std::string base = damageBase(dir);
     const auto bytes = wfix::fileBytes(base);
+    std::uint32_t tdef = 0, firstPage = 0, insertPage = 0;
+    std::size_t slotTable = 0;
+    {
+        auto db = jet::Database::open(base);
+        tdef = db.tableDef("Slovicka").page;
+        firstPage = fixture::rowIdAt(db, "Slovicka", 0).page;
+        slotTable = db.format().dataRowCountOffset + 2;
+    }
+    {
+        const std::string trial = dir + "/trial.mdb";
+        writeBytes(trial, bytes);
+        insertPage = WritableDatabase::open(trial)->insert("Slovicka", {{"Universal", "new"}}).id.page;
+    }
+    CHECK(firstPage != insertPage);
+    // A row offset inside the page header, which no row can have.
+    auto badSlot = [&](std::uint32_t page, std::uint16_t row) {
+        return std::pair<std::size_t, std::vector<std::uint8_t>>{page * 4096 + slotTable + 2 * row, {0x01, 0x00}};
+    };
+    enum class Write { Insert, UpdateFirstRow };
+    struct Case {
+        const char* what;
+        std::pair<std::size_t, std::vector<std::uint8_t>> damage;
+        Write write;
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {"the table's definition is no definition page", {tdef * 4096, {0x01}}, Write::Insert, true},
+        {"a row slot on the page the insert lands on", badSlot(insertPage, 0), Write::Insert, true},
+        {"a row slot on a page the insert never meets", badSlot(firstPage, 0), Write::Insert, false},
+        {"the row an update rewrites", badSlot(firstPage, 0), Write::UpdateFirstRow, true},
+        {"another row on the page an update rewrites", badSlot(firstPage, 1), Write::UpdateFirstRow, true},
+    };
+    const std::string path = dir + "/damaged.mdb";
+    for (const auto& c : cases) {
+        auto damaged = bytes;
+        std::copy(c.damage.second.begin(), c.damage.second.end(), damaged.begin() + long(c.damage.first));
+        writeBytes(path, damaged);
+        const std::string verdict = readerVerdict(path, "Slovicka");
+        if (verdict.empty()) {
+            check::fail(__FILE__, __LINE__, std::string(c.what) + ": the reader does not refuse the damage");
+            continue;
+        }
+        const bool written = judgeWrite(path, damaged, verdict, c.what, [&] {
+            auto db = WritableDatabase::open(path);
+            if (c.write == Write::Insert)
+                db->insert("Slovicka", {{"Universal", "new"}});
+            else
+                db->update("Slovicka", jet::RowId{firstPage, 0}, {{"Universal", "changed"}});
+        });
+        if (written == c.refused)
+            check::fail(__FILE__, __LINE__, std::string(c.what) + (written ? ": written" : ": refused"));
+    }
+}
+
+// Random damage to one page: every write the writer refuses carries the
+// reader's reason and leaves the file as it was; every write it makes
+// leaves each row the reader could read before readable and unchanged.
+TEST(randomDamageIsRefusedWithTheReadersReasonOrLeftAlone)
+{
+    const std::string dir = wfix::scratchDir();
+    const auto bytes = wfix::fileBytes(damageBase(dir));
     const std::size_t pages = bytes.size() / 4096;
     std::mt19937 rng(5);
     const std::string path = dir + "/damaged.mdb";
-    int refusedByReader = 0;
+    int refusedByReader = 0, refused = 0;
     for (int round = 0; round < 400; ++round) {
         auto damaged = bytes;
         const std::size_t page = 1 + rng() % (pages - 1);
@@ -161,19 +299,14 @@ TEST(damagedFilesTheReaderRefusesAreNotWritten)
         if (verdict.empty())
             continue;
         ++refusedByReader;
-        try {
-            WritableDatabase::open(path)->insert("Slovicka", {{"Universal", "new"}});
-            check::fail(__FILE__, __LINE__, "round " + std::to_string(round) + ": written although the reader says: " + verdict);
-        } catch (const jet::Error& e) {
-            if (verdict != e.what())
-                check::fail(__FILE__, __LINE__, "round " + std::to_string(round) + ": the reader says \"" + verdict +
-                                                    "\", the writer \"" + e.what() + "\"");
-        }
-        if (wfix::fileBytes(path) != damaged)
-            check::fail(__FILE__, __LINE__, "round " + std::to_string(round) + ": a refused write changed the file");
+        if (!judgeWrite(path, damaged, verdict, "round " + std::to_string(round),
+                        [&] { WritableDatabase::open(path)->insert("Slovicka", {{"Universal", "new"}}); }))
+            ++refused;
     }
-    std::cerr << "  " << refusedByReader << " of 400 damaged copies refused by the reader, all refused by the writer\n";
+    std::cerr << "  " << refusedByReader << " of 400 damaged copies refused by the reader; the writer refused "
+              << refused << " of them, wrote the rest without harm to a readable row\n";
     CHECK(refusedByReader >= 20);
+    CHECK(refused >= 5);
 }
 
 TEST(aDamagedRowGivesAnErrorNotAReadPastItsBytes)

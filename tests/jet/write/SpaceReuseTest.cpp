@@ -41,7 +41,7 @@ std::size_t checkFreePageMap(const std::string& path)
     CHECK(file != nullptr);
     PageTransaction tx(*file, 4096);
     WriteFormat f;
-    auto listed = UsageMap(tx, f, RowPointer{1, 0}).pages();
+    auto listed = UsageMap(tx, f, jet::RowId{1, 0}).pages();
     std::vector<bool> free(tx.pageCount(), false);
     std::size_t count = 0;
     for (std::uint32_t p : listed)
