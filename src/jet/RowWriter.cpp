@@ -29,9 +29,6 @@ std::size_t indexOf(const TableLayout& t, const ColumnValue& v)
 
 void RowWriter::checkWritable(const TableLayout& t, const WriteFormat& f)
 {
-    if (t.inRelationship)
-        throw WriteError("table " + t.name + " takes part in a relationship, whose rules this engine does not "
-                         "enforce, so it does not write to the table; the file was left unchanged");
     bool all = true;
     for (const auto& ix : t.realIndexes)
         all = all && numindex::covers(t, ix, f);

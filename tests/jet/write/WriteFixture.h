@@ -28,6 +28,9 @@ void writeJournal(const std::string& db, std::uint32_t pageSize, std::uint64_t o
 // engine does not encode: its indexes cannot be kept. The definition's
 // first page must hold the column.
 void giveForeignSortOrder(const std::string& path, const std::string& table, const std::string& column);
+// Sets the flags (grbit) of a relationship in MSysRelationships of a copy:
+// a fixture for rules the shared files do not hold.
+void setRelationshipFlags(const std::string& path, const std::string& relationship, std::uint32_t flags);
 bool exists(const std::string& path);
 
 struct Export {
