@@ -30,6 +30,8 @@ TEST(everyTableOfEverySharedDatabase)
                     check::fail(__FILE__, __LINE__, file + "/" + table + ": a system table was written");
             } catch (const jet::writer::WriteError& e) {
                 ++refused;
+                if (!system)
+                    std::cerr << "  refused " << file << "/" << table << ": " << e.what() << "\n";
                 if (system && (e.kind() != jet::ErrorKind::Refused || std::string(e.what()).find("system table") == std::string::npos))
                     check::fail(__FILE__, __LINE__, file + "/" + table + ": not refused as a system table: " + e.what());
                 db.reset();
