@@ -105,6 +105,18 @@ std::vector<std::uint8_t> fileBytes(const std::string& path)
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::vector<jet::writer::Relationship> relationships(const std::string& path)
+{
+    int error = 0;
+    auto file = jet::os::File::open(path, jet::os::File::Mode::Read, error);
+    std::uint8_t head[4096] = {};
+    if (!file || file->read(0, {head, sizeof head}) != 0)
+        throw std::runtime_error("cannot open " + path);
+    const jet::writer::WriteFormat f = jet::writer::readWriteFormat(head, sizeof head);
+    jet::writer::PageTransaction tx(*file, f.pageSize);
+    return jet::writer::readRelationships(tx, f);
+}
+
 void setRelationshipFlags(const std::string& path, const std::string& relationship, std::uint32_t flags)
 {
     int error = 0;
