@@ -1,4 +1,5 @@
 #include "jet/CellEncoder.h"
+#include "jet/GuidText.h"
 
 #include "jet/LittleEndian.h"
 #include "jet/TextEncoder.h"
@@ -154,6 +155,22 @@ Cell encodeCell(const TableLayout& table, const ColumnLayout& c, const WriteForm
     case coltype::Memo:
         cell.bytes = longValues.store(table, c, encodeText(c, f, t));
         break;
+    case coltype::Ole: // the given bytes as they are
+        cell.bytes = longValues.store(table, c, std::vector<std::uint8_t>(t.begin(), t.end()));
+        break;
+    case coltype::Binary:
+        if (t.size() > c.length)
+            throw WriteError("the data for column " + c.name + " is " + std::to_string(t.size()) +
+                             " bytes long; the column holds at most " + std::to_string(c.length));
+        cell.bytes.assign(t.begin(), t.end());
+        break;
+    case coltype::Guid: {
+        const auto g = parseGuid(t);
+        if (!g)
+            bad(c, t, "a replication ID ({XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX})");
+        cell.bytes.assign(g->begin(), g->end());
+        break;
+    }
     default:
         throw WriteError("column " + c.name + " has a type (" + std::to_string(c.type) +
                          ") this engine does not write");

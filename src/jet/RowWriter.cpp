@@ -1,6 +1,7 @@
 #include "jet/RowWriter.h"
 
 #include "jet/CellEncoder.h"
+#include "jet/GuidText.h"
 #include "jet/LittleEndian.h"
 #include "jet/NumericIndex.h"
 #include "jet/PageTransaction.h"
@@ -13,12 +14,16 @@
 namespace jet::writer {
 namespace {
 
+// A replication ID autonumber: a GUID column with flag 0x40 (the same bit
+// on a text column of a Jet 3 file means something else).
+bool guidAutonumber(const ColumnLayout& c) { return c.type == coltype::Guid && (c.flags & 0x40); }
+
 std::size_t indexOf(const TableLayout& t, const ColumnValue& v)
 {
     const ColumnLayout* c = t.column(v.column);
     if (!c)
         throw WriteError("table " + t.name + " has no column named " + v.column);
-    if (c->autonumber())
+    if (c->autonumber() || guidAutonumber(*c))
         throw WriteError("column " + c->name + " is an autonumber; the database gives its value");
     return std::size_t(c - t.columns.data());
 }
@@ -27,9 +32,6 @@ std::size_t indexOf(const TableLayout& t, const ColumnValue& v)
 
 void RowWriter::checkWritable(const TableLayout& t, const WriteFormat& f)
 {
-    if (t.inRelationship)
-        throw WriteError("table " + t.name + " takes part in a relationship, whose rules this engine does not "
-                         "enforce, so it does not write to the table; the file was left unchanged");
     bool all = true;
     for (const auto& ix : t.realIndexes)
         all = all && numindex::covers(t, ix, f);
@@ -122,6 +124,12 @@ InsertResult RowWriter::insert(TableLayout& t, const RowValues& values)
     InsertResult result;
     for (std::size_t i = 0; i < t.columns.size(); ++i) {
         const ColumnLayout& c = t.columns[i];
+        if (guidAutonumber(c)) { // a new GUID for each row
+            const auto g = newGuid();
+            cells[i].present = true;
+            cells[i].bytes.assign(g.begin(), g.end());
+            continue;
+        }
         if (!c.autonumber())
             continue;
         if (c.type != coltype::Long || c.length != 4)

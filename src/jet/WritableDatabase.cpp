@@ -3,6 +3,7 @@
 #include "jet/Database.h"
 #include "jet/LockAndRecover.h"
 #include "jet/PageTransaction.h"
+#include "jet/Relationships.h"
 #include "jet/RowImage.h"
 #include "jet/TableFinder.h"
 #include "jet/TextEncoder.h"
@@ -26,12 +27,26 @@ struct WriteBatch::State {
     WriteCheck check;
     RowWriter writer;
     std::map<std::string, TableLayout> tables;
+    RelationshipKeeper relationships; // every change goes through it
 
     explicit State(WritableDatabase& d)
         : db(d), handleLock(lockHandle(d)), fileLock(lockForWriting(d)), tx(*d.file_, d.format_.pageSize),
-          check(tx, d.path_), writer(tx, d.format_)
+          check(tx, d.path_), writer(tx, d.format_),
+          relationships(tx, d.format_, writer, [this](const std::string& name) -> TableLayout& { return layout(name); })
     {
         d.batchThread_ = std::this_thread::get_id();
+    }
+
+    TableLayout& layout(const std::string& name, SystemTables system = SystemTables::Refuse)
+    {
+        for (auto& [key, found] : tables)
+            if (equalNamesIgnoringCase(key, name))
+                return found;
+        CheckedTable e = check.table(name, system);
+        TableLayout t = TableLayout::read(tx, db.format_, e.tdefPage);
+        t.name = e.name;
+        check.structures(t);
+        return tables.emplace(e.name, std::move(t)).first->second;
     }
     ~State() { db.batchThread_ = std::thread::id(); }
 
@@ -90,22 +105,13 @@ decltype(auto) WriteBatch::guarded(F&& f)
 TableLayout& WriteBatch::table(const std::string& name, SystemTables system)
 {
     requireOpen();
-    for (auto& [key, layout] : s_->tables)
-        if (equalNamesIgnoringCase(key, name))
-            return layout;
-    return guarded([&]() -> TableLayout& {
-        CheckedTable e = s_->check.table(name, system);
-        TableLayout layout = TableLayout::read(s_->tx, s_->db.format_, e.tdefPage);
-        layout.name = e.name;
-        s_->check.structures(layout);
-        return s_->tables.emplace(e.name, std::move(layout)).first->second;
-    });
+    return guarded([&]() -> TableLayout& { return s_->layout(name, system); });
 }
 
 InsertResult WriteBatch::insert(const std::string& t, const RowValues& values)
 {
     TableLayout& layout = table(t);
-    return guarded([&] { return s_->writer.insert(layout, values); });
+    return guarded([&] { return s_->relationships.insert(layout, values); });
 }
 
 InsertResult WriteBatch::insertIntoNewCatalogue(const RowValues& values)
@@ -117,13 +123,13 @@ InsertResult WriteBatch::insertIntoNewCatalogue(const RowValues& values)
 void WriteBatch::update(const std::string& t, RowId id, const RowValues& values)
 {
     TableLayout& layout = table(t);
-    guarded([&] { s_->writer.update(layout, id, values); });
+    guarded([&] { s_->relationships.update(layout, id, values); });
 }
 
 void WriteBatch::remove(const std::string& t, RowId id)
 {
     TableLayout& layout = table(t);
-    guarded([&] { s_->writer.remove(layout, id); });
+    guarded([&] { s_->relationships.remove(layout, id); });
 }
 
 std::size_t WriteBatch::countRows(const std::string& t)

@@ -17,6 +17,7 @@
 #include "WriteFixture.h"
 #include "jet/Database.h"
 #include "jet/Journal.h"
+#include "jet/Relationships.h"
 #include "jet/WritableDatabase.h"
 #include "jet/WriteError.h"
 #include "CheckWriteError.h"
@@ -179,9 +180,9 @@ TEST(aThreeLevelTreeStaysExact)
     checkExport(path, "Table3", rows, "after a run of deletes");
 }
 
-// The table's logical indexes no longer serve a relationship: a fixture for
-// an index on a plain Long column, which the shared files have only on
-// tables in relationships.
+// The table's logical indexes no longer serve a relationship, whose rules no
+// longer hold: a fixture for an index on a plain Long column, which the
+// shared files have only on tables in relationships.
 void dropRelationshipMarks(const std::string& path, const std::string& table)
 {
     auto db = jet::Database::open(path);
@@ -200,6 +201,7 @@ void dropRelationshipMarks(const std::string& path, const std::string& table)
     FILE* out = std::fopen(path.c_str(), "wb");
     CHECK(out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size());
     std::fclose(out);
+    wfix::setRelationshipFlags(path, "Table2Table1", jet::writer::relflag::NotEnforced);
 }
 
 TEST(keysOfAPlainLongColumnInsertUpdateAndDelete)

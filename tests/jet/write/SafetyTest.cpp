@@ -120,7 +120,8 @@ TEST(hotJournalOnAReadOnlyOpenIsAClearError)
 TEST(tablesWithIndexesAreRefusedAndLeftByteForByte)
 {
     // Text indexes in a sort order the engine does not encode (one of them
-    // a key of two columns), and a table in a relationship.
+    // a key of two columns). Tables in relationships are written under
+    // their rules (RelationshipTest.cpp).
     struct Case {
         const char* file;
         const char* table;
@@ -128,7 +129,6 @@ TEST(tablesWithIndexesAreRefusedAndLeftByteForByte)
     };
     const Case cases[] = {{"testV2000.mdb", "Table1", "A"},
                           {"testV1997.mdb", "Table1", "B"},
-                          {"indexTestV2000.mdb", "Table1", nullptr},
                           {"testIndexCodesV1997.mdb", "Table12_desc_asc", "data1"}};
     for (const auto& c : cases) {
         const std::string path = wfix::copyOf(c.file);

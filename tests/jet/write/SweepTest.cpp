@@ -1,8 +1,11 @@
 // Every table of every shared Access-made database: a row inserted and then
 // deleted again either works exactly (mdb-export shows the new row, then
 // exactly the old rows; every other table unchanged throughout) or is
-// refused with an error, leaving the file byte for byte as it was.
+// refused with an error, leaving the file byte for byte as it was. A table
+// whose indexes require values is given a generated row instead of an
+// empty one.
 #include <filesystem>
+#include <set>
 
 #include "Check.h"
 #include "Fixture.h"
@@ -12,6 +15,38 @@
 #include "jet/WriteError.h"
 
 namespace {
+
+// A row for the table's indexes: a value of its type in every column that
+// holds numbers or text (texts cut to the column's length), none in
+// autonumbers and in the foreign keys of relationships (they may stay null).
+jet::writer::RowValues generatedRow(const std::string& path, const std::string& table)
+{
+    auto db = jet::Database::open(path);
+    const jet::TableDef def = db.tableDef(table);
+    const bool jet4 = db.format().pageSize == 4096;
+    std::set<std::string> foreign;
+    for (const auto& r : wfix::relationships(path))
+        if (r.table == table)
+            foreign.insert(r.columns.begin(), r.columns.end());
+    jet::writer::RowValues out;
+    for (const auto& c : def.columns) {
+        if (c.isAutoNumber() || foreign.count(c.name))
+            continue;
+        using T = jet::ColumnType;
+        switch (c.type) {
+        case T::Byte: out.push_back({c.name, "201"}); break;
+        case T::Integer: out.push_back({c.name, "-31001"}); break;
+        case T::Long: out.push_back({c.name, "-2000000001"}); break;
+        case T::Currency:
+        case T::Single:
+        case T::Double: out.push_back({c.name, "-98765.25"}); break;
+        case T::Text: out.push_back({c.name, std::string("zz sweep row").substr(0, jet4 ? c.length / 2 : c.length)}); break;
+        case T::Memo: out.push_back({c.name, "zz sweep memo"}); break;
+        default: break;
+        }
+    }
+    return out;
+}
 
 TEST(everyTableOfEverySharedDatabase)
 {
@@ -25,11 +60,23 @@ TEST(everyTableOfEverySharedDatabase)
             jet::writer::InsertResult r;
             const bool system = table.rfind("MSys", 0) == 0;
             try {
-                r = db->insert(table, {});
+                try {
+                    r = db->insert(table, {});
+                } catch (const jet::writer::WriteError& e) {
+                    if (system || std::string(e.what()).find("requires a value") == std::string::npos)
+                        throw;
+                    r = db->insert(table, generatedRow(path, table));
+                }
                 if (system)
                     check::fail(__FILE__, __LINE__, file + "/" + table + ": a system table was written");
             } catch (const jet::writer::WriteError& e) {
                 ++refused;
+                if (!system) {
+                    std::cerr << "  refused " << file << "/" << table << ": " << e.what() << "\n";
+                    // The one reason the README gives for the shared files' user tables.
+                    if (std::string(e.what()).find("is a system table of the database") == std::string::npos)
+                        check::fail(__FILE__, __LINE__, file + "/" + table + ": refused: " + e.what());
+                }
                 if (system && (e.kind() != jet::ErrorKind::Refused || std::string(e.what()).find("system table") == std::string::npos))
                     check::fail(__FILE__, __LINE__, file + "/" + table + ": not refused as a system table: " + e.what());
                 db.reset();
@@ -57,8 +104,9 @@ TEST(everyTableOfEverySharedDatabase)
         }
     }
     std::cerr << "  " << written << " tables written, " << refused << " refused\n";
-    // System tables (MSys*) are all refused; the user tables that are written:
-    CHECK(written >= 7);
+    // System tables (MSys*, and the f_..._Data tables Access 2007 keeps in
+    // Access 2000 files) are all refused; every other table is written.
+    CHECK(written >= 51);
 }
 
 } // namespace

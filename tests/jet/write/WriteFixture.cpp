@@ -15,6 +15,11 @@
 
 #include "Fixture.h"
 #include "jet/Database.h"
+#include "jet/PageTransaction.h"
+#include "jet/RowImage.h"
+#include "jet/RowWriter.h"
+#include "jet/TableFinder.h"
+#include "jet/TextEncoder.h"
 
 namespace fs = std::filesystem;
 
@@ -98,6 +103,52 @@ std::vector<std::uint8_t> fileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<jet::writer::Relationship> relationships(const std::string& path)
+{
+    int error = 0;
+    auto file = jet::os::File::open(path, jet::os::File::Mode::Read, error);
+    std::uint8_t head[4096] = {};
+    if (!file || file->read(0, {head, sizeof head}) != 0)
+        throw std::runtime_error("cannot open " + path);
+    const jet::writer::WriteFormat f = jet::writer::readWriteFormat(head, sizeof head);
+    jet::writer::PageTransaction tx(*file, f.pageSize);
+    return jet::writer::readRelationships(tx, f);
+}
+
+void setRelationshipFlags(const std::string& path, const std::string& relationship, std::uint32_t flags)
+{
+    const auto entry = jet::Database::open(path).findTable("MSysRelationships");
+    if (!entry)
+        throw std::runtime_error("no relationships in " + path);
+    int error = 0;
+    auto file = jet::os::File::open(path, jet::os::File::Mode::ReadWrite, error);
+    std::uint8_t head[4096] = {};
+    if (!file || file->read(0, {head, sizeof head}) != 0)
+        throw std::runtime_error("cannot open " + path);
+    const jet::writer::WriteFormat f = jet::writer::readWriteFormat(head, sizeof head);
+    jet::writer::PageTransaction tx(*file, f.pageSize);
+    jet::writer::TableLayout t = jet::writer::TableLayout::read(tx, f, entry->tableDefPage());
+    t.name = "MSysRelationships";
+    std::vector<jet::RowId> rows;
+    const std::size_t nameAt = std::size_t(t.column("szRelationship") - t.columns.data());
+    jet::writer::forEachRow(tx, f, t, [&](const jet::writer::LiveRow& row) {
+        auto cells = jet::writer::splitRow(t, f, row.bytes);
+        const auto& b = cells[nameAt].bytes;
+        const std::string name = f.jet4 ? jet::writer::decodeJet4Text(b.data(), b.size())
+                                        : jet::decodeToUtf8(f.codePage, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+        if (name == relationship)
+            rows.push_back(jet::RowId{row.home.page, std::uint16_t(row.home.row)});
+        return true;
+    });
+    if (rows.empty())
+        throw std::runtime_error("no relationship " + relationship + " in " + path);
+    jet::writer::RowWriter w(tx, f);
+    for (auto id : rows)
+        w.update(t, id, {{"grbit", std::to_string(flags)}});
+    w.finish();
+    tx.commit();
 }
 
 void giveForeignSortOrder(const std::string& path, const std::string& table, const std::string& column)

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "jet/Relationships.h"
+
 namespace wfix {
 
 // A fresh folder under the system's temporary folder, removed at exit.
@@ -28,6 +30,11 @@ void writeJournal(const std::string& db, std::uint32_t pageSize, std::uint64_t o
 // engine does not encode: its indexes cannot be kept. The definition's
 // first page must hold the column.
 void giveForeignSortOrder(const std::string& path, const std::string& table, const std::string& column);
+// Sets the flags (grbit) of a relationship in MSysRelationships of a copy:
+// a fixture for rules the shared files do not hold.
+void setRelationshipFlags(const std::string& path, const std::string& relationship, std::uint32_t flags);
+// The relationships MSysRelationships lists.
+std::vector<jet::writer::Relationship> relationships(const std::string& path);
 bool exists(const std::string& path);
 
 struct Export {
