@@ -20,7 +20,8 @@ void keyStrokeFigures(const Config& config, std::vector<Figure>& out)
         if (!app.start())
             throw std::runtime_error("the main window did not open the made-up dictionary");
         std::vector<double> p50, p99;
-        for (int r = 0; r < config.runs; ++r) {
+        const int runs = config.quick ? config.runs : 5;
+        for (int r = 0; r < runs; ++r) {
             const auto times = typeWords(app.window(), words, 7 + static_cast<std::uint64_t>(r));
             if (!times)
                 throw std::runtime_error("the window did not follow the keys");

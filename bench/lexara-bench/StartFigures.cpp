@@ -51,6 +51,12 @@ Summary fileMb(const std::string& path)
 
 void startFigures(const Config& config, std::vector<Figure>& out)
 {
+    {
+        // The program's own memory: a dictionary of 2 000 rows.
+        const std::string small = cachedDictionary(2000);
+        const StartRuns base = runStarts(config, small);
+        out.push_back({"peak memory with 2k rows open", summarize(base.peakMb), fileMb(small), "MB", "file size"});
+    }
     if (!config.encz.empty()) {
         const StartRuns encz = runStarts(config, config.encz);
         out.push_back({"start to full list, EnCz", summarize(encz.ms), std::nullopt, "ms", ""});

@@ -56,19 +56,22 @@ void writeFigures(const Config& config, std::vector<Figure>& out)
         const auto ids = spreadRows(ourFile.string(), tableRows, updates);
         auto db = jet::writer::WritableDatabase::open(ourFile.string());
         SqlitePeer peer(peerFile.string());
+        // The updates in five blocks; each block's mean is one run.
+        const int blocks = 5;
+        const long stride = std::max(1L, tableRows / updates);
         std::vector<double> ours, theirs;
-        for (int r = 0; r < runs; ++r) {
+        for (int b = 0; b < blocks; ++b) {
+            const std::size_t from = ids.size() * b / blocks, to = ids.size() * (b + 1) / blocks;
             double t0 = nowMs();
-            for (std::size_t i = 0; i < ids.size(); ++i)
-                db->update("Slovicka", ids[i], {{"Czech", "změněno " + std::to_string(r) + "-" + std::to_string(i)}});
-            ours.push_back((nowMs() - t0) / static_cast<double>(ids.size()));
-            const long stride = std::max(1L, tableRows / updates);
+            for (std::size_t i = from; i < to; ++i)
+                db->update("Slovicka", ids[i], {{"Czech", "změněno " + std::to_string(i)}});
+            ours.push_back((nowMs() - t0) / static_cast<double>(to - from));
             t0 = nowMs();
-            for (int i = 0; i < updates; ++i)
-                peer.updateOne(1 + i * stride, "změněno " + std::to_string(r) + "-" + std::to_string(i));
-            theirs.push_back((nowMs() - t0) / updates);
+            for (std::size_t i = from; i < to; ++i)
+                peer.updateOne(1 + static_cast<long>(i) * stride, "změněno " + std::to_string(i));
+            theirs.push_back((nowMs() - t0) / static_cast<double>(to - from));
         }
-        out.push_back({std::to_string(updates) + " single-row updates, 150k (each)", summarize(ours),
+        out.push_back({std::to_string(updates) + " single-row updates, 150k, each", summarize(ours),
                        summarize(theirs), "ms", "SQLite"});
     }
     {

@@ -1,11 +1,12 @@
-// lexara-bench [--quick] [--csv]: the program's speed and memory beside its
+// lexara-bench [--quick] [--csv] [--only GROUP]: the program's speed and memory beside its
 // peers (SQLite in this process, mdbtools' mdb-export as a process), on data
 // it makes itself: the made-up dictionaries of 150 000 and 1 000 000 rows
 // (kept in the temporary folder) and EnCz from build/data when it is there.
 // Prints one table: each figure as the median of several runs with its
 // spread, the peer's, and the ratio ours / peer. --quick runs fewer
 // repetitions and leaves out the 1 000 000-row data; --csv prints
-// figure,ours,peer,unit,ratio.
+// figure,ours,peer,unit,ratio. --only GROUP runs only the groups whose
+// name holds GROUP ("read", "query", "key", "start", "writes").
 #include "Figures.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
 
     bench::Config config;
     bool csv = false;
+    std::string only; // run only the groups whose name holds this
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--start-child") == 0 && i + 1 < argc)
             return bench::startChild(argv[i + 1]);
@@ -40,8 +42,10 @@ int main(int argc, char* argv[])
             config.quick = true;
         } else if (std::strcmp(argv[i], "--csv") == 0) {
             csv = true;
+        } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            only = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: lexara-bench [--quick] [--csv]\n");
+            std::fprintf(stderr, "usage: lexara-bench [--quick] [--csv] [--only GROUP]\n");
             return 2;
         }
     }
@@ -64,6 +68,8 @@ int main(int argc, char* argv[])
     };
     int failures = 0;
     for (const auto& [name, run] : groups) {
+        if (!only.empty() && std::string(name).find(only) == std::string::npos)
+            continue;
         std::fprintf(stderr, "lexara-bench: %s...\n", name);
         try {
             run(config, figures);
