@@ -1,6 +1,7 @@
 #pragma once
 // Another program run to its end as a child process: its wall time, its
-// peak resident memory (from wait4), and its standard output when asked for.
+// peak resident memory (from wait4: that of the parent too when the child
+// was spawned from a larger parent), and its standard output when asked for.
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // dictionary program in itself (application folder, real services, main
 // window loaded, shown and both lists painted, the splash and its hold left
 // out) and tells when the list is full; the parent times it from the spawn
-// and reads its peak resident memory from wait4.
+// and the child reports its own peak resident memory.
 #include "BenchApp.h"
 #include "Child.h"
 #include "Figures.h"
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace bench {
@@ -35,8 +36,11 @@ StartRuns runStarts(const Config& config, const std::string& dictionary)
             throw std::runtime_error("the start child failed on " + dictionary);
         if (r == 0)
             continue; // the file and the libraries into the system's cache
-        runs.ms.push_back(std::atof(run.output.c_str()) - run.startedMs);
-        runs.peakMb.push_back(run.peakRssMb);
+        double readyMs = 0, peakKb = 0;
+        if (std::sscanf(run.output.c_str(), "%lf %lf", &readyMs, &peakKb) != 2)
+            throw std::runtime_error("the start child's report is unreadable");
+        runs.ms.push_back(readyMs - run.startedMs);
+        runs.peakMb.push_back(peakKb / 1024.0);
     }
     return runs;
 }
@@ -45,6 +49,19 @@ Summary fileMb(const std::string& path)
 {
     const double mb = static_cast<double>(std::filesystem::file_size(path)) / 1048576.0;
     return {mb, mb, mb, 1};
+}
+
+// The peak resident size of this process's own memory since its exec
+// (VmHWM). The rusage of wait4 is no use here: it keeps the peak of the
+// parent's memory, which the child shares between the spawn and the exec.
+long peakResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
 }
 
 } // namespace
@@ -75,7 +92,8 @@ int startChild(const std::string& dictionary)
     BenchApp app(QString::fromStdString(dictionary));
     if (!app.start() || app.window().data1().rowCount() == 0)
         return 1;
-    std::printf("%.3f\n", nowMs());
+    const double readyMs = nowMs();
+    std::printf("%.3f %ld\n", readyMs, peakResidentKb());
     std::fflush(stdout);
     std::_Exit(0); // the figure ends here; the program's own end is not measured
 }
