@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config zlib1g-dev
+  # the SQLite peer of the benchmark (build/lexara-bench)
+  libsqlite3-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   # fuzzing with libFuzzer and the sanitizers
   clang libclang-rt-14-dev

@@ -11,7 +11,9 @@
 // The made-up dictionary is kept in the system's temporary folder and made
 // again only when missing. Run: QT_QPA_PLATFORM=offscreen build/search-bench
 
-#include "WordGenerator.h"
+#include "BenchApp.h"
+#include "Stats.h"
+#include "SyntheticDictionary.h"
 
 #include "dictionary/RecordCursor.h"
 #include "dictionary/WordTableStore.h"
@@ -61,52 +63,6 @@ long residentKb()
     return 0;
 }
 
-void makeDictionary(const std::string& path, long rows)
-{
-    using namespace jet::writer;
-    const std::string partial = path + ".part";
-    std::remove(partial.c_str());
-    createDatabase(partial, dictionaryTable());
-    auto db = WritableDatabase::open(partial);
-    bench::WordGenerator gen(20261213);
-    const long chunk = 100000;
-    for (long done = 0; done < rows; done += chunk) {
-        auto batch = db->beginBatch();
-        for (long i = done; i < std::min(rows, done + chunk); ++i)
-            batch.insert("Slovicka", {{"Universal", gen.foreignWord()}, {"Czech", gen.czechWord()}, {"Note", gen.note()}});
-        batch.commit();
-    }
-    db.reset();
-    std::rename(partial.c_str(), path.c_str());
-}
-
-// CPU time of the process so far: unlike the wall clock, it leaves out the
-// time that other programs on a busy machine take from this one.
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
-
-// Both lists painted now, as the screen would show them.
-void paintLists(ui::MainWindow& w)
-{
-    w.dblUniversal()->viewport()->repaint();
-    w.dblCzech()->viewport()->repaint();
-    w.txtUni()->viewport()->repaint();
-    w.txtCz()->viewport()->repaint();
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -138,16 +94,16 @@ int main(int argc, char* argv[])
         const long before = residentKb();
         QElapsedTimer t;
         t.start();
-        const double cpuBefore = cpuMs();
+        const double cpuBefore = bench::cpuMs();
         data1.setDatabaseName(encz);
         data1.setForeignLanguage(dictionary::Language::English);
         if (auto failure = data1.refresh()) {
             std::fprintf(stderr, "search-bench: %s\n", failure->description.c_str());
             return 1;
         }
-        paintLists(window);
+        bench::paintLists(window);
         const double openMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        const double openCpuMs = cpuMs() - cpuBefore;
+        const double openCpuMs = bench::cpuMs() - cpuBefore;
         const long after = residentKb();
         const std::size_t indexBytes = dictionary::WordTableStore::shared()
                                            .current(encz.toStdString(), dictionary::Language::English)
@@ -164,14 +120,7 @@ int main(int argc, char* argv[])
     }
 
     // The made-up dictionary.
-    const std::string path = QDir::tempPath().toStdString() + "/lexara-search-bench-" + std::to_string(rows) + ".mdb";
-    if (!QFileInfo::exists(QString::fromStdString(path))) {
-        QElapsedTimer t;
-        t.start();
-        makeDictionary(path, rows);
-        std::printf("made %s with %ld entries in %.1f s\n", path.c_str(), rows, t.nsecsElapsed() / 1e9);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2100)); // past the file stamp's racy window
-    }
+    const std::string path = bench::cachedDictionary(rows);
     {
         QElapsedTimer t;
         t.start();
@@ -180,50 +129,30 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "search-bench: %s\n", failure->description.c_str());
             return 1;
         }
-        paintLists(window);
+        bench::paintLists(window);
         std::printf("%ld entries: open %.0f ms, file %.1f MB\n", rows, t.nsecsElapsed() / 1e6,
                     QFileInfo(QString::fromStdString(path)).size() / 1048576.0);
     }
 
     // Words to type: prefixes of made-up words from another seed.
-    bench::WordGenerator gen(7);
-    std::vector<double> byLength[7];
-    std::vector<double> backspace;
-    QLineEdit* box = window.txtUniversal();
-    box->setFocus();
     const int words = 300;
-    for (int w = 0; w < words; ++w) {
-        const QString word = QString::fromStdString(gen.foreignWord()).left(6);
-        for (int i = 0; i < word.size(); ++i) {
-            QElapsedTimer t;
-            t.start();
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, word.mid(i, 1));
-            QApplication::sendEvent(box, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, word.mid(i, 1));
-            QApplication::sendEvent(box, &release);
-            paintLists(window);
-            byLength[i + 1].push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-        }
-        QElapsedTimer t;
-        t.start();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        paintLists(window);
-        backspace.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-        if (box->text() != QString() || window.txtUni()->toPlainText().isEmpty()) {
-            std::fprintf(stderr, "search-bench: the window did not follow the keys\n");
-            return 1;
-        }
+    const auto typed = bench::typeWords(window, words, 7);
+    if (!typed) {
+        std::fprintf(stderr, "search-bench: the window did not follow the keys\n");
+        return 1;
     }
+    const auto& byLength = typed->byLength;
+    const auto& backspace = typed->backspace;
     std::vector<double> all;
     std::printf("key stroke to both lists and detail boxes updated and painted (ms), %d words:\n", words);
     for (int len = 1; len <= 6; ++len) {
         all.insert(all.end(), byLength[len].begin(), byLength[len].end());
-        std::printf("  prefix %d letters: p50 %6.2f  p99 %6.2f  max %6.2f  (%zu keys)\n", len, percentile(byLength[len], 0.5),
-                    percentile(byLength[len], 0.99), percentile(byLength[len], 1.0), byLength[len].size());
+        std::printf("  prefix %d letters: p50 %6.2f  p99 %6.2f  max %6.2f  (%zu keys)\n", len, bench::percentile(byLength[len], 0.5),
+                    bench::percentile(byLength[len], 0.99), bench::percentile(byLength[len], 1.0), byLength[len].size());
     }
-    std::printf("  all prefixes:     p50 %6.2f  p99 %6.2f   (target p99 <= 16 ms)\n", percentile(all, 0.5),
-                percentile(all, 0.99));
-    std::printf("  Backspace (every entry again): p50 %6.2f  p99 %6.2f\n", percentile(backspace, 0.5),
-                percentile(backspace, 0.99));
+    std::printf("  all prefixes:     p50 %6.2f  p99 %6.2f   (target p99 <= 16 ms)\n", bench::percentile(all, 0.5),
+                bench::percentile(all, 0.99));
+    std::printf("  Backspace (every entry again): p50 %6.2f  p99 %6.2f\n", bench::percentile(backspace, 0.5),
+                bench::percentile(backspace, 0.99));
     return 0;
 }

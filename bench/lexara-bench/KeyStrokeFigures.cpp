@@ -1,0 +1,36 @@
+// Figure 3: the key stroke as the user has it, offscreen: from the key event
+// in the foreign search box to both lists holding their new rows, painted.
+// Each run types the first six letters of made-up words; the figure is the
+// median over the runs of each run's 50th and 99th percentiles.
+#include "BenchApp.h"
+#include "Figures.h"
+#include "SyntheticDictionary.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace bench {
+
+void keyStrokeFigures(const Config& config, std::vector<Figure>& out)
+{
+    const int words = config.quick ? 100 : 300;
+    for (long size : config.sizes) {
+        BenchApp app(QString::fromStdString(cachedDictionary(size)));
+        if (!app.start())
+            throw std::runtime_error("the main window did not open the made-up dictionary");
+        std::vector<double> p50, p99;
+        const int runs = config.quick ? config.runs : 5;
+        for (int r = 0; r < runs; ++r) {
+            const auto times = typeWords(app.window(), words, 7 + static_cast<std::uint64_t>(r));
+            if (!times)
+                throw std::runtime_error("the window did not follow the keys");
+            p50.push_back(percentile(times->all, 0.5));
+            p99.push_back(percentile(times->all, 0.99));
+        }
+        out.push_back({"key stroke p50, " + rowsLabel(size), summarize(p50), std::nullopt, "ms", ""});
+        out.push_back({"key stroke p99, " + rowsLabel(size), summarize(p99), std::nullopt, "ms", ""});
+    }
+}
+
+} // namespace bench
