@@ -58,14 +58,14 @@ struct Case {
 std::string longName(int i)
 {
     // Distinct, out of order, with accents and case and spaces that the order weighs.
-    const int n = (i * 7919) % 1000003;
+    const long long n = (static_cast<long long>(i) * 7919) % 1000003;
     return std::string(i % 3 ? "Žlutý " : "zlutý ") + std::to_string(n) + (i % 2 ? " kůň É" : " kun e") +
            std::string(std::size_t(i % 17), 'x');
 }
 
 std::string latinName(int i)
 {
-    const int n = (i * 7919) % 1000003;
+    const long long n = (static_cast<long long>(i) * 7919) % 1000003;
     return std::string(i % 3 ? "Äpfel " : "apfel ") + std::to_string(n) + (i % 2 ? " Éclair" : " eclair") +
            std::string(std::size_t(i % 17), 'y');
 }
