@@ -55,8 +55,9 @@ void forEachRow(PageTransaction& tx, const WriteFormat& f, const TableLayout& ta
         for (std::uint32_t r = 0; r < slots.size(); ++r) {
             if (slots[r].flags & datapage::kDeleted)
                 continue;
-            LiveRow row = (slots[r].flags & datapage::kPointer) ? resolveRow(tx, f, table, {page, r})
-                                                               : LiveRow{{page, r}, {page, r}, slots[r].bytes};
+            const RowId id{page, std::uint16_t(r)};
+            LiveRow row = (slots[r].flags & datapage::kPointer) ? resolveRow(tx, f, table, id)
+                                                               : LiveRow{id, id, slots[r].bytes};
             if (!visit(row))
                 return;
         }
