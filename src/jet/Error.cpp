@@ -20,6 +20,8 @@ const char* kindName(ErrorKind kind)
         return "refused";
     case ErrorKind::InputOutput:
         return "input/output";
+    case ErrorKind::Busy:
+        return "busy";
     }
     return "damaged";
 }

@@ -15,9 +15,10 @@ enum class ErrorKind {
     Unsupported, // a file or feature this engine does not handle
     Refused,     // a request the engine turns away (system table, password, bad value)
     InputOutput, // the operating system failed to read, write or flush
+    Busy,        // another program held the file's lock past the wait allowed (see LockWait.h)
 };
 
-// "damaged", "unsupported", "refused", "input/output".
+// "damaged", "unsupported", "refused", "input/output", "busy".
 const char* kindName(ErrorKind kind);
 
 class Error : public std::runtime_error {

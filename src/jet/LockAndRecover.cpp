@@ -1,5 +1,6 @@
 #include "jet/LockAndRecover.h"
 
+#include "jet/LockWait.h"
 #include "jet/WriteError.h"
 
 #include <cerrno>
@@ -13,11 +14,7 @@ namespace journal = writer::journal;
 
 namespace {
 
-void lockOrThrow(os::File& file, os::LockKind kind)
-{
-    if (int e = file.lock(kind))
-        throw WriteError("cannot lock " + file.path() + ": " + std::strerror(e));
-}
+void lockOrThrow(os::File& file, os::LockKind kind) { lockWithin(file, kind); }
 
 } // namespace
 

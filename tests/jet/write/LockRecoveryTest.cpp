@@ -16,6 +16,7 @@
 #include "jet/DatabaseCreator.h"
 #include "jet/FaultInjection.h"
 #include "jet/Journal.h"
+#include "jet/LockWait.h"
 #include "jet/OsFile.h"
 #include "jet/WritableDatabase.h"
 
@@ -222,6 +223,44 @@ TEST(readerSeesAnotherHandlesCommitWithoutReopening)
         writer->insert("Slovicka", {{"Universal", "w" + std::to_string(i)}, {"Czech", std::string(200, 'x')}});
         CHECK_EQ(count(), std::size_t(i));
     }
+}
+
+// D: a lock held by another process past the wait allowed is reported as a busy
+// file, naming it, for readers and writers alike; within the bound, work goes on.
+TEST(lockHeldPastTheBoundIsReportedBusy)
+{
+    const std::string path = createdDictionary(wfix::scratchDir());
+    int error = 0;
+    auto holder = jet::os::File::open(path, jet::os::File::Mode::ReadWrite, error);
+    CHECK(holder && holder->lock(jet::os::LockKind::Exclusive) == 0);
+    jet::setLockWait(std::chrono::milliseconds(100));
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        WritableDatabase::open(path)->insert("Slovicka", {{"Universal", "blocked"}});
+        CHECK(!"no error while the lock is held");
+    } catch (const jet::Error& e) {
+        CHECK(e.kind() == jet::ErrorKind::Busy);
+        CHECK(std::string(e.what()).find(path) != std::string::npos);
+        CHECK(std::string(e.what()).find("in use by another program") != std::string::npos);
+    }
+    CHECK(std::chrono::steady_clock::now() - start < std::chrono::seconds(5));
+    try {
+        auto reader = jet::Database::open(path);
+        reader.tableDef("Slovicka");
+        CHECK(!"no error for a reader while the lock is held");
+    } catch (const jet::Error& e) {
+        CHECK(e.kind() == jet::ErrorKind::Busy);
+    }
+    // Released within the bound: the writer goes on.
+    jet::setLockWait(std::chrono::milliseconds(3000));
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        holder->unlock();
+    });
+    WritableDatabase::open(path)->insert("Slovicka", {{"Universal", "after"}});
+    release.join();
+    CHECK_EQ(rowsOf(path), std::size_t(1));
+    jet::setLockWait(std::chrono::milliseconds(-1));
 }
 
 } // namespace
