@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <atomic>
+#include <functional>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -24,6 +27,36 @@ using jet::writer::WriteError;
 namespace journal = jet::writer::journal;
 
 namespace {
+
+// Runs body with permissions binding as they do for people: as root, in a
+// child process that hands the folder to the user "nobody" and becomes that
+// user; its failures come back through its exit status.
+void asOrdinaryUser(const std::string& dir, const std::function<void()>& body)
+{
+    if (geteuid() != 0) {
+        body();
+        return;
+    }
+    constexpr uid_t nobody = 65534;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        CHECK(::chown(entry.path().c_str(), nobody, nobody) == 0);
+    CHECK(::chown(dir.c_str(), nobody, nobody) == 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0 || geteuid() == 0)
+            _exit(3);
+        try {
+            body();
+        } catch (const std::exception& e) {
+            check::fail(__FILE__, __LINE__, std::string("unexpected exception: ") + e.what());
+        }
+        std::cerr.flush();
+        _exit(check::failures() == 0 ? 0 : 1);
+    }
+    int status = 0;
+    CHECK(waitpid(pid, &status, 0) == pid);
+    CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
 
 std::string createdDictionary()
 {
@@ -78,34 +111,40 @@ TEST(journalCutShortIsDiscardedAndTheFileKept)
 
 TEST(readOnlyFileOpensForReadingAndRefusesWrites)
 {
-    if (geteuid() == 0) {
-        std::cerr << "  (running as root: permissions do not bind; checking the read-only mode instead)\n";
-    }
     const std::string path = createdDictionary();
     const auto original = wfix::fileBytes(path);
-    fs::permissions(path, fs::perms::owner_read);
-    auto db = WritableDatabase::open(path, geteuid() == 0 ? jet::writer::OpenMode::ReadOnly
-                                                          : jet::writer::OpenMode::ReadWrite);
+    asOrdinaryUser(fs::path(path).parent_path(), [&] {
+        fs::permissions(path, fs::perms::owner_read);
+        auto db = WritableDatabase::open(path, jet::writer::OpenMode::ReadWrite);
+        CHECK(db->readOnly());
+        CHECK_EQ(db->tableNames().size(), std::size_t(1));
+        CHECK_WRITE_ERROR(db->insert("Slovicka", {{"Universal", "x"}}), "read-only");
+        CHECK(wfix::fileBytes(path) == original);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    });
+}
+
+TEST(readOnlyModeRefusesWritesToAWritableFile)
+{
+    const std::string path = createdDictionary();
+    const auto original = wfix::fileBytes(path);
+    auto db = WritableDatabase::open(path, jet::writer::OpenMode::ReadOnly);
     CHECK(db->readOnly());
-    CHECK_EQ(db->tableNames().size(), std::size_t(1));
     CHECK_WRITE_ERROR(db->insert("Slovicka", {{"Universal", "x"}}), "read-only");
     CHECK(wfix::fileBytes(path) == original);
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(readOnlyFolderOpensForReading)
 {
-    if (geteuid() == 0) {
-        std::cerr << "  (skipped: root may write into any folder)\n";
-        return;
-    }
     const std::string path = createdDictionary();
     const std::string dir = fs::path(path).parent_path();
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    auto db = WritableDatabase::open(path);
-    CHECK(db->readOnly());
-    CHECK_WRITE_ERROR(db->insert("Slovicka", {{"Universal", "x"}}), "read-only");
-    fs::permissions(dir, fs::perms::owner_all);
+    asOrdinaryUser(dir, [&] {
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        auto db = WritableDatabase::open(path);
+        CHECK(db->readOnly());
+        CHECK_WRITE_ERROR(db->insert("Slovicka", {{"Universal", "x"}}), "read-only");
+        fs::permissions(dir, fs::perms::owner_all);
+    });
 }
 
 TEST(hotJournalOnAReadOnlyOpenIsAClearError)
