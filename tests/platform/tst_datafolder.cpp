@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -30,18 +33,44 @@ QByteArray readFile(const QString& path)
 // Permissions stop no write of the superuser.
 bool runningAsRoot() { return ::geteuid() == 0; }
 
-// Takes the write permission of a folder away for the length of a test.
+// Takes the write permission of a folder away for the length of a test; for
+// a user whom permissions do not stop (root), the immutable flag of the file
+// system does it.
 class ReadOnlyFolder {
 public:
     explicit ReadOnlyFolder(const QString& path) : path_(path), old_(QFile::permissions(path))
     {
         QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (runningAsRoot())
+            immutable_ = setImmutable(true);
     }
-    ~ReadOnlyFolder() { QFile::setPermissions(path_, old_); }
+    ~ReadOnlyFolder()
+    {
+        if (immutable_)
+            setImmutable(false);
+        QFile::setPermissions(path_, old_);
+    }
+    bool binds() const { return !runningAsRoot() || immutable_; }
 
 private:
+    bool setImmutable(bool on) const
+    {
+        const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = false;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
     QString path_;
     QFileDevice::Permissions old_;
+    bool immutable_ = false;
 };
 
 } // namespace
@@ -84,10 +113,10 @@ private slots:
 
     void readOnlyApplicationFolderSendsDataToTheUser()
     {
-        if (runningAsRoot())
-            QSKIP("running as root: folder permissions do not stop writes (the injected check is tested in choice)");
         QTemporaryDir app;
         const ReadOnlyFolder readOnly(app.path());
+        if (!readOnly.binds())
+            QSKIP("neither permissions nor the immutable flag stop this user writing (the injected check is tested in choice)");
         QVERIFY(!platform::canCreateFilesIn(app.path()));
         QCOMPARE(platform::chooseDataFolder(app.path(), QStringLiteral("/user")), QStringLiteral("/user"));
     }
