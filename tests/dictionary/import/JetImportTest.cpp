@@ -24,7 +24,7 @@ TEST(Jet_databaseWithoutWordTableIsLeftAlone) {
     const std::string before = fixtures::readFile(db);
     fixtures::writeFile(dir.file("list.tsv"), "pes\tdog\n");
     JetTableWriter writer;
-    CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false}, writer), "Slovicka");
+    CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer), "Slovicka");
     CHECK(fixtures::readFile(db) == before);
     CHECK_EQ(static_cast<int>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator())), 2);
 }
@@ -67,7 +67,7 @@ TEST(Jet_newDictionaryInOneBatchLeavesNoJournal) {
     fixtures::writeFile(dir.file("list.tsv"), "dog\tpes\tn.\ncat\tkočka\nžluťoučký\tkůň\t[ʒlʊ]\n");
     const std::string db = dir.file("EnCz.mdb");
     JetTableWriter writer;
-    const auto report = importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false}, writer);
+    const auto report = importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer);
     CHECK_EQ(report.rowsWritten, 3u);
     const auto rows = readRows(db);
     CHECK_EQ(rows.size(), 3u);
@@ -79,7 +79,7 @@ TEST(Jet_newDictionaryInOneBatchLeavesNoJournal) {
 
     // Adding keeps the rows that are there, in front of the new ones.
     fixtures::writeFile(dir.file("more.tsv"), "house\tdům\n");
-    importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false}, writer);
+    importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false, true}, writer);
     const auto added = readRows(db);
     CHECK_EQ(added.size(), 4u);
     CHECK(hasRow(added, {"dog", "pes", "n."}));
@@ -97,19 +97,19 @@ TEST(Jet_failedImportLeavesTheOldFileIntact) {
     const std::string db = dir.file("FrCz.mdb");
     fixtures::writeFile(dir.file("list.tsv"), "chien\tpes\nchat\tkočka\n");
     JetTableWriter writer;
-    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false}, writer);
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer);
     const std::string before = fixtures::readFile(db);
 
     // The engine refuses a row half way through the batch.
     FailingJetWriter failing;
-    CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false}, failing), "writing failed");
+    CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, failing), "writing failed");
     CHECK(fixtures::readFile(db) == before);
     CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, true}, failing), "writing failed");
     CHECK(fixtures::readFile(db) == before);
 
     // A malformed list stops before anything is written.
     fixtures::writeFile(dir.file("bad.tsv"), "maison\tdům\nbroken\n");
-    CHECK_THROWS_WITH(importIntoDatabase({dir.file("bad.tsv"), Format::Tsv, db, false}, writer), "bad.tsv: line 2");
+    CHECK_THROWS_WITH(importIntoDatabase({dir.file("bad.tsv"), Format::Tsv, db, false, true}, writer), "bad.tsv: line 2");
     CHECK(fixtures::readFile(db) == before);
 
     CHECK(!fs::exists(db + "-journal"));
@@ -124,10 +124,10 @@ TEST(Jet_addingWhileTheProgramHasTheFileOpen) {
     const std::string db = dir.file("EnCz.mdb");
     fixtures::writeFile(dir.file("list.tsv"), "dog\tpes\n");
     JetTableWriter writer;
-    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false}, writer);
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer);
     auto program = jet::writer::WritableDatabase::open(db);
     fixtures::writeFile(dir.file("more.tsv"), "cat\tkočka\n");
-    importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false}, writer);
+    importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false, true}, writer);
     program->insert("Slovicka", {{"Universal", "house"}, {"Czech", "dům"}});
     const auto rows = readRows(db);
     CHECK_EQ(rows.size(), 3u);
@@ -154,10 +154,10 @@ TEST(Jet_anotherWritersRowsDoNotMakeACommittedImportFail) {
     const std::string db = dir.file("EnCz.mdb");
     fixtures::writeFile(dir.file("list.tsv"), "dog\tpes\n");
     JetTableWriter writer;
-    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false}, writer);
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer);
     fixtures::writeFile(dir.file("more.tsv"), "cat\tkočka\nhouse\tdům\n");
     CrowdedJetWriter crowded;
-    const auto report = importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false}, crowded);
+    const auto report = importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false, true}, crowded);
     CHECK_EQ(report.rowsWritten, 2u);
     CHECK_EQ(readRows(db).size(), 4u);
 }
@@ -167,7 +167,7 @@ TEST(Jet_rebuildRemovesLeftoversOfKilledImportsAndTheOldJournal) {
     const std::string db = dir.file("EnCz.mdb");
     fixtures::writeFile(dir.file("list.tsv"), "dog\tpes\n");
     JetTableWriter writer;
-    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false}, writer);
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer);
 
     // What a killed --rebuild leaves: its temporary file, the engine's
     // journal and half-made file beside it; its process is gone.

@@ -77,13 +77,18 @@ TEST(Tool_createAddAndRebuild) {
     ScratchDir dir("tool-db");
     fixtures::writeFile(dir.file("list.tsv"), "chien\tpes\nchat\tkočka\n");
     const std::string db = dir.file("FrCz.mdb");
-    Run r = runTool("'" + dir.file("list.tsv") + "' '" + db + "'", dir);
+    Run r = runTool("--new '" + dir.file("list.tsv") + "' '" + db + "'", dir);
     CHECK_EQ(r.status, 0);
     CHECK(contains(r.out, "2 rows written"));
+    CHECK(contains(r.out, "the file was made by this import"));
     CHECK_EQ(rowsIn(db), 2u);
-    r = runTool("'" + dir.file("list.tsv") + "' '" + db + "'", dir);    // adds
+    fixtures::writeFile(dir.file("more.tsv"), "chien\tpes\nmaison\tdům\n");
+    r = runTool("'" + dir.file("more.tsv") + "' '" + db + "'", dir);    // adds what is new
     CHECK_EQ(r.status, 0);
-    CHECK_EQ(rowsIn(db), 4u);
+    CHECK(contains(r.out, "1 rows written"));
+    CHECK(contains(r.out, "1 rows already in the dictionary left out"));
+    CHECK(contains(r.out, "the rows were added to the existing file"));
+    CHECK_EQ(rowsIn(db), 3u);
     r = runTool("--rebuild '" + dir.file("list.tsv") + "' '" + db + "'", dir);
     CHECK_EQ(r.status, 0);
     CHECK_EQ(rowsIn(db), 2u);
