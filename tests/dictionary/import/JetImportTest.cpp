@@ -6,6 +6,7 @@
 #include "dictionary/import/DatabaseImport.h"
 #include "dictionary/import/JetTableWriter.h"
 #include "jet/Database.h"
+#include "jet/FaultInjection.h"
 #include "jet/WritableDatabase.h"
 
 #include <filesystem>
@@ -194,4 +195,76 @@ TEST(Jet_rebuildRemovesLeftoversOfKilledImportsAndTheOldJournal) {
     CHECK_EQ(readRows(db).size(), 2u);
     auto reopened = jet::writer::WritableDatabase::open(db);
     CHECK(reopened->journalNote().empty());
+}
+
+// The folder's flush fails after the journal is removed: the rows are
+// committed, and the error says so instead of "nothing was written"; the
+// same list imported again adds nothing.
+TEST(Jet_aFailedFlushAfterTheCommitIsReportedAsCommitted) {
+    ScratchDir dir("jet-flush");
+    fixtures::writeFile(dir.file("list.tsv"), "dog\tpes\n");
+    fixtures::writeFile(dir.file("more.tsv"), "cat\tkočka\nhouse\tdům\n");
+    JetTableWriter writer;
+    // The operations of the same import into a copy: the last is that flush.
+    const std::string copy = dir.file("copy.mdb");
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, copy, false, true}, writer);
+    jet::os::fault::arm({});
+    importIntoDatabase({dir.file("more.tsv"), Format::Tsv, copy, false, false}, writer);
+    const std::uint64_t operations = jet::os::fault::operations();
+    jet::os::fault::disarm();
+
+    const std::string db = dir.file("EnCz.mdb");
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer);
+    jet::os::fault::arm({.failAt = operations});
+    try {
+        importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false, false}, writer);
+        CHECK(!"no error from the failed flush");
+    } catch (const ImportError& e) {
+        CHECK(e.committed);
+        const std::string message = e.what();
+        CHECK(message.find("2 rows were added and committed, but a flush after that failed") != std::string::npos);
+        CHECK(message.find("cannot flush the folder") != std::string::npos);
+    }
+    jet::os::fault::disarm();
+    CHECK(!fs::exists(db + "-journal"));
+    CHECK_EQ(readRows(db).size(), 3u);
+    const auto again = importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false, false}, writer);
+    CHECK_EQ(again.rowsWritten, 0u);
+    CHECK_EQ(again.alreadyPresent, 2u);
+    CHECK_EQ(readRows(db).size(), 3u);
+
+    // The removal of the journal failing instead: it stays, the change is
+    // rolled back by the next open, and the import says nothing was written.
+    jet::os::fault::arm({.failAt = operations - 1});
+    fixtures::writeFile(dir.file("last.tsv"), "mouse\tmyš\n");
+    try {
+        importIntoDatabase({dir.file("last.tsv"), Format::Tsv, db, false, false}, writer);
+        CHECK(!"no error from the failed removal");
+    } catch (const ImportError& e) {
+        CHECK(!e.committed);
+    }
+    jet::os::fault::disarm();
+    CHECK_EQ(readRows(db).size(), 3u);
+    CHECK(!fs::exists(db + "-journal"));
+}
+
+// Rows the dictionary holds are left out and counted (no note and an empty
+// note are alike); a rebuild says it made the file.
+TEST(Jet_rowsAlreadyPresentAreLeftOut) {
+    ScratchDir dir("jet-present");
+    const std::string db = dir.file("FrCz.mdb");
+    fixtures::writeFile(dir.file("list.tsv"), "chien\tpes\tm.\nchat\tkočka\n");
+    JetTableWriter writer;
+    auto report = importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer);
+    CHECK(report.created);
+    fixtures::writeFile(dir.file("more.tsv"), "chien\tpes\tm.\nchien\tpes\tf.\nchat\tkočka\t\nCHAT\tkočka\n");
+    report = importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false, false}, writer);
+    CHECK(!report.created);
+    CHECK_EQ(report.alreadyPresent, 2u);
+    CHECK_EQ(report.rowsWritten, 2u);
+    CHECK_EQ(readRows(db).size(), 4u);
+    report = importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, true, false}, writer);
+    CHECK(report.created);
+    CHECK_EQ(report.alreadyPresent, 0u);
+    CHECK_EQ(readRows(db).size(), 4u);
 }
