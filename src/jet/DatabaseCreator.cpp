@@ -312,14 +312,21 @@ void replaceDatabase(const std::string& made, const std::string& target)
     std::unique_ptr<os::File> old;
     for (int round = 0;; ++round) {
         int error = 0;
+        auto kind = os::LockKind::Exclusive;
         old = os::File::open(target, os::File::Mode::ReadWrite, error);
+        if (!old && (error == EACCES || error == EPERM)) {
+            // A file this process may not write: the shared lock (which a
+            // read-only handle can take) still waits for a writer at work.
+            kind = os::LockKind::Shared;
+            old = os::File::open(target, os::File::Mode::Read, error);
+        }
         if (!old) {
             if (error == ENOENT)
                 break; // nothing to replace
             throw WriteError("cannot open " + target + " to lock it before replacing it: " + std::strerror(error),
                              ErrorKind::InputOutput);
         }
-        lockWithin(*old, os::LockKind::Exclusive);
+        lockWithin(*old, kind);
         // Another program may have replaced it between the open and the lock.
         os::Stamp held;
         struct stat now {};
