@@ -125,7 +125,7 @@ void writing(const std::string& database, Steps&& steps) {
 // The rows are in the file, but flushing its folder afterwards failed.
 [[noreturn]] void committedButUnflushed(const std::string& database, const std::string& what, const std::string& why) {
     ImportError e(database, "", what + ", but a flush after that failed: " + why +
-                                    ". The import is in the file; do not run it again");
+                                    ". The import is in the file");
     e.committed = true;
     throw e;
 }
