@@ -45,7 +45,7 @@ for code in EnCz FrCz DeCz ItCz SpCz UniCz; do
     failed=1
     continue
   fi
-  if ! "$importer" --report "$app/import-reports/$code.txt" "$input" "$target"; then
+  if ! "$importer" --new --report "$app/import-reports/$code.txt" "$input" "$target"; then
     echo "make-dictionaries: $code was not made" >&2
     failed=1
   fi

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     JetTableWriter writer;
     try {
         start = Clock::now();
-        const auto written = importIntoDatabase({input, format, database, false}, writer);
+        const auto written = importIntoDatabase({input, format, database, false, true}, writer);
         s = secondsSince(start);
         std::printf("import to mdb %-40s %8zu rows  %7.3f s  %10.0f rows/s  (%ju bytes)\n", input.c_str(),
                     written.rowsWritten, s, written.rowsWritten / s,
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     const std::string big = (dir / "big.mdb").string();
     try {
         start = Clock::now();
-        const auto written = importIntoDatabase({list, Format::Tsv, big, false}, writer);
+        const auto written = importIntoDatabase({list, Format::Tsv, big, false, true}, writer);
         s = secondsSince(start);
         std::printf("import to mdb %-40s %8zu rows  %7.3f s  %10.0f rows/s  (%ju bytes)\n", "300 000 generated rows",
                     written.rowsWritten, s, written.rowsWritten / s,

@@ -3,18 +3,23 @@
 #include "jet/Journal.h"
 #include "jet/OsFile.h"
 #include "jet/LittleEndian.h"
+#include "jet/LockWait.h"
 #include "jet/RowSlots.h"
 #include "jet/TextEncoder.h"
 #include "jet/WritableDatabase.h"
 #include "jet/WriteError.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <signal.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace jet::writer {
@@ -140,6 +145,50 @@ void writeAll(int fd, const std::vector<std::uint8_t>& b, const std::string& pat
     }
 }
 
+// A file being made is built as NAME.creating-PID-N: the process number
+// tells a later creator whether the file is still being made.
+constexpr const char* kCreatingMark = ".creating";
+
+std::string temporaryNameFor(const std::string& path)
+{
+    static std::atomic<unsigned> made{0};
+    return path + kCreatingMark + "-" + std::to_string(::getpid()) + "-" + std::to_string(made++);
+}
+
+// Removes what creators of path that died left beside it: their half-made
+// files and the journals beside those (and NAME.creating, the name this
+// program used before it added the process number). Files of a creator
+// still running are kept.
+void removeLeftoversOfDeadCreators(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + kCreatingMark;
+    std::error_code ec;
+    std::vector<fs::path> dead;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string rest = name.substr(prefix.size());
+        if (rest.empty() || rest == "-journal") {
+            dead.push_back(it->path());
+            continue;
+        }
+        if (rest[0] != '-')
+            continue;
+        const std::size_t dash = rest.find('-', 1);
+        const std::string pid = rest.substr(1, dash == std::string::npos ? std::string::npos : dash - 1);
+        if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (::kill(pid_t(std::stol(pid)), 0) != 0 && errno == ESRCH)
+            dead.push_back(it->path());
+    }
+    for (const auto& p : dead)
+        fs::remove(p, ec);
+}
+
 } // namespace
 
 NewTable dictionaryTable()
@@ -201,7 +250,8 @@ void createDatabase(const std::string& path, const NewTable& user)
     // Built under a temporary name, then linked into place so that a
     // half-made file never carries the real name. A journal left at the new
     // file's name belongs to a file that is gone: it goes first.
-    const std::string temp = path + ".creating";
+    removeLeftoversOfDeadCreators(path);
+    const std::string temp = temporaryNameFor(path);
     if (!os::exists(path))
         if (int e = os::remove(journal::pathFor(path)))
             throw WriteError("cannot remove the stale journal " + journal::pathFor(path) + ": " + std::strerror(e));
@@ -241,7 +291,9 @@ void createDatabase(const std::string& path, const NewTable& user)
         if (::link(temp.c_str(), path.c_str()) != 0)
             throw WriteError("cannot create " + path + ": " + std::strerror(errno), ErrorKind::InputOutput);
         ::unlink(temp.c_str());
-        journal::syncFolderOf(path);
+        if (int e = os::syncFolderOf(path))
+            throw CommittedButUnflushed(path + " was made, but flushing its folder failed (" +
+                                        std::string(std::strerror(e)) + "); it may not survive a power cut");
     } catch (...) {
         if (fd >= 0)
             ::close(fd);
@@ -253,15 +305,46 @@ void createDatabase(const std::string& path, const NewTable& user)
 
 void replaceDatabase(const std::string& made, const std::string& target)
 {
-    int error = 0;
-    auto old = os::File::open(target, os::File::Mode::Read, error);
-    if (old && old->lock(os::LockKind::Exclusive) != 0)
-        old.reset();
+    // The old file's exclusive lock, taken for real: a writer of it is not
+    // in the middle of a change while the name moves to the new file, and
+    // one that had it open finds afterwards that it was replaced (see
+    // WritableDatabase) instead of writing into a file that has no name.
+    std::unique_ptr<os::File> old;
+    for (int round = 0;; ++round) {
+        int error = 0;
+        auto kind = os::LockKind::Exclusive;
+        old = os::File::open(target, os::File::Mode::ReadWrite, error);
+        if (!old && (error == EACCES || error == EPERM)) {
+            // A file this process may not write: the shared lock (which a
+            // read-only handle can take) still waits for a writer at work.
+            kind = os::LockKind::Shared;
+            old = os::File::open(target, os::File::Mode::Read, error);
+        }
+        if (!old) {
+            if (error == ENOENT)
+                break; // nothing to replace
+            throw WriteError("cannot open " + target + " to lock it before replacing it: " + std::strerror(error),
+                             ErrorKind::InputOutput);
+        }
+        lockWithin(*old, kind);
+        // Another program may have replaced it between the open and the lock.
+        os::Stamp held;
+        struct stat now {};
+        if (old->stamp(held) == 0 && ::stat(target.c_str(), &now) == 0 &&
+            held.identity == os::Identity{std::uint64_t(now.st_dev), std::uint64_t(now.st_ino)})
+            break;
+        if (round >= 10)
+            throw WriteError("cannot lock " + target + ": another program keeps replacing it", ErrorKind::Busy);
+    }
     if (int e = os::remove(journal::pathFor(target)))
         throw WriteError("cannot remove the journal " + journal::pathFor(target) + ": " + std::strerror(e));
     if (::rename(made.c_str(), target.c_str()) != 0)
         throw WriteError("cannot replace " + target + ": " + std::strerror(errno));
-    journal::syncFolderOf(target);
+    // The new file is in place from here on: a failure to flush the folder
+    // does not undo that.
+    if (int e = os::syncFolderOf(target))
+        throw CommittedButUnflushed(target + " was replaced, but flushing its folder failed (" +
+                                    std::string(std::strerror(e)) + "); the new file may not survive a power cut");
 }
 
 } // namespace jet::writer

@@ -16,13 +16,18 @@ namespace jet::writer {
 // The dictionary table: Slovicka with an autonumber ID and three texts.
 NewTable dictionaryTable();
 
-// Throws WriteError; never replaces an existing file.
+// Throws WriteError; never replaces an existing file. The file is built as
+// PATH.creating-PID-N; what creators that died left so is removed first.
 void createDatabase(const std::string& path, const NewTable& table);
 
-// Puts the finished database made at `made` in the place of `target`. The
-// exclusive lock on the old file is held meanwhile, so no writer of it is in
-// the middle of a change, and the old file's journal (which no longer has a
-// file to go with) is removed first. Throws WriteError.
+// Puts the finished database made at `made` in the place of `target`, under
+// the old file's exclusive lock (waiting for it as LockWait.h says, then
+// jet::Error of kind Busy): no writer of the old file is in the middle of a
+// change meanwhile, and one that has it open is refused its next change
+// (the file at its path is no longer the one it opened). The old file's
+// journal, which no longer has a file to go with, is removed first. Throws
+// WriteError; CommittedButUnflushed when the file is replaced but the folder
+// could not be flushed afterwards.
 void replaceDatabase(const std::string& made, const std::string& target);
 
 } // namespace jet::writer

@@ -7,6 +7,7 @@
 // resizes, flushes of files and folders, and the removal of a journal.
 //
 //   jet::os::fault::arm({.stopAfter = 7, .dropUnflushed = true});
+//   jet::os::fault::arm({.failAt = 4}); // the 4th operation fails with EIO
 
 #include <cstdint>
 
@@ -16,6 +17,10 @@ struct Plan {
     std::uint64_t stopAfter = 0; // 0: never stop, only count
     bool dropUnflushed = false;
     int exitCode = 86;
+    // 0: none. Else the failAt-th operation is not done and reports
+    // failError instead, as a failing disk would (it counts as one).
+    std::uint64_t failAt = 0;
+    int failError = 5; // EIO
 };
 
 void arm(const Plan& plan);

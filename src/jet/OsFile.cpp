@@ -97,6 +97,16 @@ void counted()
     ::_exit(f.plan.exitCode);
 }
 
+// The error the plan gives the operation about to be made, or 0 to make it.
+int injectedError()
+{
+    FaultState& f = faults();
+    if (!f.armed || f.plan.failAt == 0 || f.count + 1 != f.plan.failAt)
+        return 0;
+    ++f.count;
+    return f.plan.failError;
+}
+
 // ---- Helpers ----------------------------------------------------------------
 
 std::string folderOf(const std::string& path)
@@ -194,6 +204,8 @@ int File::read(std::uint64_t offset, std::span<std::uint8_t> out)
 
 int File::write(std::uint64_t offset, std::span<const std::uint8_t> data)
 {
+    if (int e = injectedError())
+        return e;
     beforeChange(path_);
     std::size_t done = 0;
     while (done < data.size()) {
@@ -212,6 +224,8 @@ int File::write(std::uint64_t offset, std::span<const std::uint8_t> data)
 
 int File::resize(std::uint64_t size)
 {
+    if (int e = injectedError())
+        return e;
     beforeChange(path_);
     if (::ftruncate(fd_, off_t(size)) != 0)
         return errno;
@@ -221,6 +235,8 @@ int File::resize(std::uint64_t size)
 
 int File::sync()
 {
+    if (int e = injectedError())
+        return e;
     if (::fsync(fd_) != 0)
         return errno;
     flushed(path_);
@@ -263,6 +279,8 @@ bool exists(const std::string& path)
 
 int remove(const std::string& path)
 {
+    if (int e = injectedError())
+        return e;
     beforeChange(path);
     if (::unlink(path.c_str()) != 0)
         return errno == ENOENT ? 0 : errno;
@@ -272,6 +290,8 @@ int remove(const std::string& path)
 
 int syncFolderOf(const std::string& path)
 {
+    if (int e = injectedError())
+        return e;
     int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;

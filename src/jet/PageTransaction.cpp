@@ -110,7 +110,16 @@ void PageTransaction::commit()
         }
         throw;
     }
-    journal::remove(path_);
+    try {
+        journal::remove(path_);
+    } catch (const Error& e) {
+        // A journal still there is rolled back by the next lock: the change
+        // is not made. Once it is gone the change stands, whatever failed after.
+        if (journal::exists(path_))
+            throw;
+        throw CommittedButUnflushed("the change to " + path_ + " is made, but " + e.what() +
+                                    "; it may not survive a power cut");
+    }
     for (auto& [number, page] : pages_) {
         page.dirty = false;
         page.original.clear();

@@ -16,9 +16,26 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace jet::writer {
+
+namespace {
+
+// Whether the file open here is still the one its path names: a file made
+// anew and moved into its place (lexara-import --rebuild) leaves the old one
+// without a name, and a change written there would be lost.
+bool stillAtItsPath(const os::File& file)
+{
+    os::Stamp held;
+    struct stat named {};
+    if (file.stamp(held) != 0 || ::stat(file.path().c_str(), &named) != 0)
+        return false;
+    return held.identity == os::Identity{std::uint64_t(named.st_dev), std::uint64_t(named.st_ino)};
+}
+
+} // namespace
 
 struct WriteBatch::State {
     WritableDatabase& db;
@@ -55,6 +72,12 @@ struct WriteBatch::State {
     static os::File& lockForWriting(WritableDatabase& d)
     {
         LockOutcome o = lockAndRecover(*d.file_, os::LockKind::Exclusive);
+        if (!stillAtItsPath(*d.file_)) {
+            d.file_->unlock();
+            throw WriteError("cannot write " + d.path_ +
+                             ": the file was replaced or removed by another program after it was opened here; "
+                             "nothing was written, open it again");
+        }
         d.journalNote_ = o.note;
         if (o.recovery == journal::Recovery::Foreign) {
             d.file_->unlock();
@@ -138,11 +161,40 @@ std::size_t WriteBatch::countRows(const std::string& t)
     TableDef& layout = table(t);
     return guarded([&] {
         std::size_t rows = 0;
-        forEachRow(s_->tx, s_->db.format_, layout, [&](const LiveRow&) {
+        writer::forEachRow(s_->tx, s_->db.format_, layout, [&](const LiveRow&) {
             ++rows;
             return true;
         });
         return rows;
+    });
+}
+
+void WriteBatch::forEachRow(const std::string& t, const std::vector<std::string>& columns,
+                            const std::function<void(const std::vector<Value>&)>& visit)
+{
+    TableDef& layout = table(t);
+    guarded([&] {
+        try {
+            Database reader(std::make_unique<TransactionSource>(s_->tx, s_->db.path_));
+            const TableDef def = reader.tableDef(layout.name);
+            std::vector<std::size_t> at;
+            for (const auto& name : columns) {
+                const int index = def.columnIndex(name);
+                if (index < 0)
+                    throw WriteError("table " + def.name + " has no column named " + name);
+                at.push_back(std::size_t(index));
+            }
+            std::vector<Value> picked(columns.size());
+            reader.forEachRow(def, [&](RowId, const std::vector<Value>& values) {
+                for (std::size_t k = 0; k < at.size(); ++k)
+                    picked[k] = values[at[k]];
+                visit(picked);
+            });
+        } catch (const WriteError&) {
+            throw;
+        } catch (const Error& e) {
+            throw WriteError(e);
+        }
     });
 }
 

@@ -19,4 +19,13 @@ public:
     explicit WriteError(const jet::Error& e) : jet::Error(e) {}
 };
 
+// A change that is made (its journal is removed, or the new file is in
+// place) but whose last step, flushing the folder, failed: the change stands
+// and is seen by every reader, but a power cut may still undo it. Callers
+// must not report it as a change that was not made.
+class CommittedButUnflushed : public WriteError {
+public:
+    explicit CommittedButUnflushed(std::string message) : WriteError(std::move(message), ErrorKind::InputOutput) {}
+};
+
 } // namespace jet::writer

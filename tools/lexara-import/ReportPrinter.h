@@ -8,4 +8,4 @@
 
 void printDetails(std::ostream& out, const lexara::import::ImportReport& report);
 void printSummary(std::ostream& out, const std::string& input, const std::string& output,
-                  const lexara::import::ImportReport& report);
+                  const lexara::import::ImportReport& report, bool toDatabase);

@@ -5,7 +5,9 @@
 #include "dictionary/import/DatabaseImport.h"
 #include "dictionary/import/Importer.h"
 #include "dictionary/import/JetTableWriter.h"
+#include "jet/LockWait.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,16 +21,19 @@ namespace {
 using namespace lexara::import;
 
 const char* const kUsage =
-    "usage: lexara-import [--rebuild] [--format dictd|stardict|tsv] [--report FILE] [--quiet]\n"
-    "                     <input> <database.mdb>\n"
+    "usage: lexara-import [--new | --rebuild] [--wait SECONDS] [--format dictd|stardict|tsv]\n"
+    "                     [--report FILE] [--quiet] <input> <database.mdb>\n"
     "       lexara-import --dump-tsv [--format ...] <input> <output.tsv | ->\n"
     "\n"
     "Reads a dictd dictionary (.index with .dict or .dict.dz), a StarDict dictionary\n"
     "(.ifo with .idx or .idx.gz and .dict or .dict.dz) or a tab-separated UTF-8 list\n"
-    "(foreign word, Czech, optional note) and adds one row for each foreign word and\n"
-    "Czech translation to the table Slovicka. A database that does not exist is made;\n"
-    "an existing one gets the rows added, or is made anew with --rebuild. A failed\n"
-    "import leaves the database as it was.\n";
+    "(foreign word, Czech, optional note; a first line Universal, Czech, Note names\n"
+    "the columns) and adds one row for each foreign word and Czech translation to the\n"
+    "table Slovicka. Rows the dictionary already holds (same foreign word, Czech and\n"
+    "note) are left out and counted. A database that does not exist is an error, or is\n"
+    "made with --new; --rebuild makes the file anew. A failed import leaves the\n"
+    "database as it was. --wait: how long to wait for a dictionary that another\n"
+    "program is writing (default 10 seconds), then fail.\n";
 
 class TsvFileSink : public RowSink {
 public:
@@ -39,8 +44,23 @@ private:
     std::ostream& out_;
 };
 
+constexpr double kDefaultWaitSeconds = 10;
+
+// A number of seconds from 0 to a day, or nothing.
+std::optional<double> parseSeconds(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !(value >= 0) || value > 86400)
+        return std::nullopt;
+    return value;
+}
+
 struct Arguments {
     bool rebuild = false;
+    bool createNew = false;
+    double waitSeconds = kDefaultWaitSeconds;
     bool dumpTsv = false;
     bool quiet = false;
     std::string format;
@@ -53,6 +73,15 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
         const std::string a = argv[i];
         if (a == "--rebuild") {
             args.rebuild = true;
+        } else if (a == "--new") {
+            args.createNew = true;
+        } else if (a == "--wait" && i + 1 < argc) {
+            const auto seconds = parseSeconds(argv[++i]);
+            if (!seconds) {
+                std::cerr << "lexara-import: --wait takes a number of seconds from 0 to 86400, not " << argv[i] << "\n";
+                return false;
+            }
+            args.waitSeconds = *seconds;
         } else if (a == "--dump-tsv") {
             args.dumpTsv = true;
         } else if (a == "--quiet") {
@@ -68,6 +97,10 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
         } else {
             args.positional.push_back(a);
         }
+    }
+    if (args.rebuild && args.createNew) {
+        std::cerr << "lexara-import: give --new or --rebuild, not both\n";
+        return false;
     }
     if (args.positional.size() != 2) {
         std::cerr << kUsage;
@@ -92,6 +125,7 @@ int main(int argc, char** argv) {
                   << "\n";
         return 2;
     }
+    jet::setLockWait(std::chrono::milliseconds(static_cast<long long>(args.waitSeconds * 1000 + 0.5)));
     try {
         ImportReport report;
         if (args.dumpTsv) {
@@ -107,7 +141,7 @@ int main(int argc, char** argv) {
             }
         } else {
             JetTableWriter writer;
-            report = importIntoDatabase({input, *format, output, args.rebuild}, writer);
+            report = importIntoDatabase({input, *format, output, args.rebuild, args.createNew}, writer);
         }
         std::ostream& summaryOut = (args.dumpTsv && output == "-") ? std::cerr : std::cout;
         if (!args.reportPath.empty()) {
@@ -118,7 +152,7 @@ int main(int argc, char** argv) {
         } else if (!args.quiet) {
             printDetails(summaryOut, report);
         }
-        printSummary(summaryOut, input, output, report);
+        printSummary(summaryOut, input, output, report, !args.dumpTsv);
         return 0;
     } catch (const ImportError& e) {
         std::cerr << "lexara-import: " << e.what() << "\n";

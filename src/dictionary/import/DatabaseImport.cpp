@@ -1,10 +1,13 @@
 #include "DatabaseImport.h"
 
 #include "jet/DatabaseCreator.h"
+#include "jet/OsFile.h"
+#include "jet/WriteError.h"
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -93,7 +96,8 @@ private:
 };
 
 // The rows the append's own transaction counted: as many more as it wrote.
-void checkCount(const TableWriter::Count& count, std::size_t written, const std::string& shownName, bool committed) {
+void checkCount(const TableWriter::Count& count, std::size_t rows, const std::string& shownName, bool committed) {
+    const std::size_t written = rows - std::min(rows, count.alreadyPresent);
     if (count.after == count.before + written)
         return;
     ImportError e(shownName, "", "the written file holds " + std::to_string(count.after) + " rows where " +
@@ -118,10 +122,20 @@ void writing(const std::string& database, Steps&& steps) {
 
 }  // namespace
 
+// The rows are in the file, but flushing its folder afterwards failed.
+[[noreturn]] void committedButUnflushed(const std::string& database, const std::string& what, const std::string& why) {
+    ImportError e(database, "", what + ", but a flush after that failed: " + why +
+                                    ". The import is in the file");
+    e.committed = true;
+    throw e;
+}
+
 ImportReport importIntoDatabase(const DatabaseImportOptions& options, TableWriter& writer) {
     const fs::path target(options.database);
     if (fs::exists(target) && !fs::is_regular_file(target))
         throw ImportError(options.database, "", "is not a regular file");
+    if (!fs::exists(target) && !options.rebuild && !options.createIfMissing)
+        throw ImportError(options.database, "", "does not exist; give --new to make a new dictionary there");
 
     // Read the whole source first: a malformed input stops here, before any
     // file is touched.
@@ -130,10 +144,16 @@ ImportReport importIntoDatabase(const DatabaseImportOptions& options, TableWrite
     removeLeftoversOfDeadImports(target);
 
     if (fs::exists(target) && !options.rebuild) {
+        TableWriter::Count count;
         writing(options.database, [&] {
-            const TableWriter::Count count = writer.appendRows(options.database, sink.rows);
+            count = writer.appendRows(options.database, sink.rows);
             checkCount(count, sink.rows.size(), options.database, true);
         });
+        report.alreadyPresent = count.alreadyPresent;
+        report.rowsWritten = count.after - count.before;
+        if (!count.unflushed.empty())
+            committedButUnflushed(options.database,
+                                  std::to_string(report.rowsWritten) + " rows were added and committed", count.unflushed);
         return report;
     }
 
@@ -150,9 +170,13 @@ ImportReport importIntoDatabase(const DatabaseImportOptions& options, TableWrite
                                                         " were expected");
     });
 
+    report.created = true;
     if (options.rebuild) {
         try {
             jet::writer::replaceDatabase(temporary.path().string(), target.string());
+        } catch (const jet::writer::CommittedButUnflushed& e) {
+            temporary.disarm();
+            committedButUnflushed(options.database, "the file was made anew with " + std::to_string(report.rowsWritten) + " rows", e.what());
         } catch (const std::exception& e) {
             throw ImportError(options.database, "", std::string("cannot replace the file: ") + e.what());
         }
@@ -162,6 +186,10 @@ ImportReport importIntoDatabase(const DatabaseImportOptions& options, TableWrite
             throw ImportError(options.database, "", std::string("cannot create the file: ") + std::strerror(errno));
         std::error_code ec;
         fs::remove(temporary.path(), ec);
+        temporary.disarm();
+        if (const int e = jet::os::syncFolderOf(target.string()))
+            committedButUnflushed(options.database, "the file was made with " + std::to_string(report.rowsWritten) + " rows",
+                                  "cannot flush the folder of " + options.database + ": " + std::strerror(e));
     }
     temporary.disarm();
     return report;

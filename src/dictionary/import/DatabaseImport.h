@@ -20,12 +20,15 @@ struct DatabaseImportOptions {
     Format format = Format::Tsv;
     std::string database;
     bool rebuild = false;   // make the file anew even when it exists
+    bool createIfMissing = false;   // make the file when there is none (else that is an error)
 };
 
 // Reads the input and writes its rows into the database: a new file when
-// there is none (or with rebuild), else the rows are added to the existing
-// one. Throws ImportError for malformed input and for any failure of the
-// writing; the database file is then exactly as before.
+// there is none and createIfMissing allows it (or with rebuild), else the
+// rows are added to the existing one, leaving out those it already holds.
+// Throws ImportError for malformed input and for any failure of the
+// writing; the database file is then exactly as before, unless the error's
+// `committed` says that the rows are in and only a later step failed.
 ImportReport importIntoDatabase(const DatabaseImportOptions& options, TableWriter& writer);
 
 }  // namespace lexara::import

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace lexara::import {
 namespace {
@@ -17,51 +18,20 @@ constexpr unsigned char kFlagExtra = 0x04;
 constexpr unsigned char kFlagName = 0x08;
 constexpr unsigned char kFlagComment = 0x10;
 
-std::string readAll(std::ifstream& in) {
-    in.clear();
-    in.seekg(0);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string offsetText(std::uint64_t offset) {
     return "byte offset " + std::to_string(offset);
 }
 
-// Inflates a gzip stream (all members) held in memory.
-std::string inflateGzip(const std::string& data, const std::string& path) {
-    z_stream zs{};
-    if (inflateInit2(&zs, 15 + 16) != Z_OK)
-        throw ImportError(path, "", "cannot start zlib");
-    std::string out;
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    zs.avail_in = static_cast<uInt>(data.size());
-    char buffer[1 << 16];
-    for (;;) {
-        zs.next_out = reinterpret_cast<Bytef*>(buffer);
-        zs.avail_out = sizeof buffer;
-        const int rc = inflate(&zs, Z_NO_FLUSH);
-        out.append(buffer, sizeof buffer - zs.avail_out);
-        if (rc == Z_STREAM_END) {
-            if (zs.avail_in == 0)
-                break;
-            inflateReset(&zs);      // another gzip member follows
-            continue;
-        }
-        if (rc != Z_OK) {
-            const auto at = zs.total_in;
-            inflateEnd(&zs);
-            throw ImportError(path, offsetText(at), "damaged gzip data");
-        }
-        if (zs.avail_in == 0 && zs.avail_out != 0) {
-            inflateEnd(&zs);
-            throw ImportError(path, offsetText(data.size()), "gzip data ends early");
-        }
-    }
-    inflateEnd(&zs);
-    return out;
-}
-
 }  // namespace
+
+std::vector<std::size_t> readingOrder(const std::vector<DataRange>& ranges) {
+    std::vector<std::size_t> order(ranges.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return ranges[a].offset < ranges[b].offset; });
+    return order;
+}
 
 DictData::DictData(const std::string& path) : path_(path), file_(path, std::ios::binary) {
     if (!file_)
@@ -144,8 +114,6 @@ void DictData::openCompressed() {
 
     if (chunkSizes_.empty()) {
         kind_ = Kind::Gzip;
-        whole_ = inflateGzip(readAll(file_), path_);
-        size_ = whole_.size();
         return;
     }
     kind_ = Kind::Dictzip;
@@ -210,9 +178,7 @@ std::string DictData::read(std::uint64_t offset, std::uint32_t length) {
         file_.read(out.data(), length);
         return out;
     case Kind::Gzip:
-        if (offset > size_ || length > size_ - offset)
-            throw ImportError(path_, offsetText(offset), "entry of " + std::to_string(length) + " bytes runs past the end of the data (" + std::to_string(size_) + " bytes)");
-        return whole_.substr(offset, length);
+        return readStreamed(offset, length);
     case Kind::Dictzip:
         break;
     }
@@ -235,11 +201,89 @@ std::string DictData::read(std::uint64_t offset, std::uint32_t length) {
     return out;
 }
 
-std::string gunzipFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+std::string DictData::readStreamed(std::uint64_t offset, std::uint32_t length) {
+    auto pastTheEnd = [&] {
+        return ImportError(path_, offsetText(offset),
+                           "entry of " + std::to_string(length) + " bytes runs past the end of the data");
+    };
+    if (offset > ~std::uint64_t(0) - length)
+        throw pastTheEnd();
+    if (!stream_ || offset < windowStart_) {
+        stream_ = std::make_unique<GzipStream>(path_);
+        window_.clear();
+        windowStart_ = 0;
+    }
+    // Bytes before the range are not asked for again: dropped, or inflated
+    // and thrown away.
+    const auto drop = static_cast<std::size_t>(std::min<std::uint64_t>(offset - windowStart_, window_.size()));
+    window_.erase(0, drop);
+    windowStart_ += drop;
+    std::string skipped;
+    while (windowStart_ < offset) {
+        skipped.clear();
+        const std::size_t got =
+            stream_->read(skipped, static_cast<std::size_t>(std::min<std::uint64_t>(offset - windowStart_, 1 << 16)));
+        if (got == 0)
+            throw pastTheEnd();
+        windowStart_ += got;
+    }
+    while (window_.size() < length)
+        if (stream_->read(window_, length - window_.size()) == 0)
+            throw pastTheEnd();
+    return window_.substr(0, length);
+}
+
+GzipStream::GzipStream(const std::string& path) : path_(path), file_(path, std::ios::binary), zs_(new z_stream{}) {
+    if (!file_)
         throw ImportError(path, "", "cannot open the file");
-    return inflateGzip(readAll(in), path);
+    if (inflateInit2(static_cast<z_stream*>(zs_), 15 + 16) != Z_OK)
+        throw ImportError(path, "", "cannot start zlib");
+    input_.resize(1 << 16);
+}
+
+GzipStream::~GzipStream() {
+    inflateEnd(static_cast<z_stream*>(zs_));
+    delete static_cast<z_stream*>(zs_);
+}
+
+bool GzipStream::refill() {
+    auto* zs = static_cast<z_stream*>(zs_);
+    file_.read(input_.data(), static_cast<std::streamsize>(input_.size()));
+    const auto got = static_cast<std::size_t>(file_.gcount());
+    zs->next_in = reinterpret_cast<Bytef*>(input_.data());
+    zs->avail_in = static_cast<uInt>(got);
+    return got > 0;
+}
+
+std::size_t GzipStream::read(std::string& out, std::size_t n) {
+    auto* zs = static_cast<z_stream*>(zs_);
+    const std::size_t start = out.size();
+    while (out.size() - start < n && !ended_) {
+        // Always inside a member here: the end of a member is handled below.
+        if (zs->avail_in == 0 && !refill())
+            throw ImportError(path_, offsetText(consumed_), "gzip data ends early");
+        const std::size_t room = std::min<std::size_t>(n - (out.size() - start), 1 << 16);
+        const std::size_t at = out.size();
+        out.resize(at + room);
+        zs->next_out = reinterpret_cast<Bytef*>(out.data() + at);
+        zs->avail_out = static_cast<uInt>(room);
+        const uInt before = zs->avail_in;
+        const int rc = inflate(zs, Z_NO_FLUSH);
+        consumed_ += before - zs->avail_in;
+        out.resize(at + room - zs->avail_out);
+        if (rc == Z_STREAM_END) {
+            // Another member may follow.
+            if (zs->avail_in == 0 && !refill()) {
+                ended_ = true;
+                break;
+            }
+            inflateReset(zs);
+            continue;
+        }
+        if (rc != Z_OK && !(rc == Z_BUF_ERROR && zs->avail_in == 0))
+            throw ImportError(path_, offsetText(consumed_), "damaged gzip data");
+    }
+    return out.size() - start;
 }
 
 }  // namespace lexara::import

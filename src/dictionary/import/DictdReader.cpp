@@ -70,6 +70,30 @@ void readDictd(const std::string& indexPath, const EntrySink& sink) {
     DictData data(dataPath);
     const std::string indexName = std::filesystem::path(indexPath).filename().string();
 
+    // Fills in an entry from its text.
+    auto resolve = [&](Entry& entry, const DataRange& range, std::size_t atLine) {
+        std::string body;
+        try {
+            body = data.read(range.offset, range.length);
+        } catch (const ImportError& e) {
+            throw ImportError(indexPath, "line " + std::to_string(atLine), e.what());
+        }
+        if (!isValidUtf8(body)) {
+            entry.skipReason = "the text at byte offset " + std::to_string(range.offset) + " of " +
+                               std::filesystem::path(dataPath).filename().string() + " is not valid UTF-8";
+            return;
+        }
+        entry = mapDictdEntry(entry.headword, body, entry.where);
+    };
+    // A file read at random goes entry by entry. A streamed one is read once
+    // in the order of its data (the index is alphabetical, the data in no
+    // order at all): the entries wait for it and then go to the sink in the
+    // order of the index.
+    const bool streamed = data.streamed();
+    std::vector<Entry> entries;
+    std::vector<DataRange> ranges;
+    std::vector<std::size_t> slotOf;        // the entry each range fills
+    std::vector<std::size_t> lineOf;
     std::string line;
     std::size_t lineNo = 0;
     while (std::getline(index, line)) {
@@ -94,31 +118,32 @@ void readDictd(const std::string& indexPath, const EntrySink& sink) {
             throw ImportError(indexPath, where, "invalid base64 offset or length");
         if (!isValidUtf8(fields[0]))
             throw ImportError(indexPath, where, "the headword is not valid UTF-8");
-        const std::string entryWhere = indexName + ":" + where;
+        Entry entry;
+        entry.where = indexName + ":" + where;
+        entry.headword = std::string(fields[0]);
         if (isInformationEntry(fields[0])) {
-            Entry info;
-            info.where = entryWhere;
-            info.headword = std::string(fields[0]);
-            info.skipReason = "information about the dictionary, not an entry";
-            sink(std::move(info));
-            continue;
+            entry.skipReason = "information about the dictionary, not an entry";
+        } else if (*length > kMaxEntryBytes) {
+            entry.skipReason = "the text is " + std::to_string(*length) + " bytes long, more than the " +
+                               std::to_string(kMaxEntryBytes) + " an entry may have";
+        } else if (!streamed) {
+            resolve(entry, {*offset, static_cast<std::uint32_t>(*length)}, lineNo);
+        } else {
+            ranges.push_back({*offset, static_cast<std::uint32_t>(*length)});
+            slotOf.push_back(entries.size());
+            lineOf.push_back(lineNo);
         }
-        std::string body;
-        try {
-            body = data.read(*offset, static_cast<std::uint32_t>(*length));
-        } catch (const ImportError& e) {
-            throw ImportError(indexPath, where, e.what());
-        }
-        if (!isValidUtf8(body)) {
-            Entry bad;
-            bad.where = entryWhere;
-            bad.headword = std::string(fields[0]);
-            bad.skipReason = "the text at byte offset " + std::to_string(*offset) + " of " +
-                             std::filesystem::path(dataPath).filename().string() + " is not valid UTF-8";
-            sink(std::move(bad));
-            continue;
-        }
-        sink(mapDictdEntry(fields[0], body, entryWhere));
+        if (streamed)
+            entries.push_back(std::move(entry));
+        else
+            sink(std::move(entry));
+    }
+
+    for (std::size_t r : readingOrder(ranges))
+        resolve(entries[slotOf[r]], ranges[r], lineOf[r]);
+    for (Entry& entry : entries) {
+        Entry done = std::move(entry);
+        sink(std::move(done));
     }
 }
 

@@ -42,6 +42,13 @@ struct ImportReport {
     std::size_t rowsWritten = 0;
     std::size_t textsCut = 0;
     std::size_t duplicatesLeftOut = 0;
+    // Rows left out because the dictionary already held the same foreign
+    // word, Czech and note.
+    std::size_t alreadyPresent = 0;
+    // The first line named the columns and was taken as a header, not an entry.
+    bool headerTaken = false;
+    // The database file was made by this import (new, or made anew).
+    bool created = false;
     std::vector<Notice> skipped;
     std::vector<Notice> cut;
 };

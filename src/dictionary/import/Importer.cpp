@@ -50,7 +50,7 @@ const char* formatName(Format format) {
 void RowFitter::operator()(Entry&& entry) {
     ++report_.entriesRead;
     if (!entry.skipReason.empty()) {
-        report_.skipped.push_back({entry.where, entry.headword, entry.skipReason});
+        report_.skipped.push_back({entry.where, shortenedForReport(entry.headword), entry.skipReason});
         return;
     }
     for (auto& row : entry.rows) {
@@ -59,7 +59,7 @@ void RowFitter::operator()(Entry&& entry) {
             const std::size_t before = utf16Length(*text);
             if (cutAtWordBoundary(*text, kColumnWidth)) {
                 ++report_.textsCut;
-                report_.cut.push_back({entry.where, entry.headword,
+                report_.cut.push_back({entry.where, shortenedForReport(entry.headword),
                                        std::string(column) + " cut from " + std::to_string(before) + " to " +
                                            std::to_string(utf16Length(*text)) + " characters"});
             }
@@ -100,6 +100,7 @@ ImportReport RowFitter::finish() {
 
 ImportReport runImport(const std::string& path, Format format, RowSink& sink) {
     RowFitter fitter(sink);
+    bool header = false;
     EntrySink entrySink = [&fitter](Entry&& e) { fitter(std::move(e)); };
     switch (format) {
     case Format::Dictd: {
@@ -116,10 +117,12 @@ ImportReport runImport(const std::string& path, Format format, RowSink& sink) {
         readStardict(path, entrySink);
         break;
     case Format::Tsv:
-        readTsv(path, entrySink);
+        header = readTsv(path, entrySink);
         break;
     }
-    return fitter.finish();
+    ImportReport report = fitter.finish();
+    report.headerTaken = header;
+    return report;
 }
 
 }  // namespace lexara::import

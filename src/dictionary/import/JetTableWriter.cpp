@@ -3,14 +3,37 @@
 #include "jet/Database.h"
 #include "jet/DatabaseCreator.h"
 #include "jet/WritableDatabase.h"
+#include "jet/WriteError.h"
 
 #include <stdexcept>
+#include <unordered_set>
+#include <variant>
 
 namespace lexara::import {
 
 void JetTableWriter::createDictionary(const std::string& path) {
     jet::writer::createDatabase(path, jet::writer::dictionaryTable());
 }
+
+namespace {
+
+// What makes two rows the same entry: foreign word, Czech and note (no note
+// and an empty one are alike).
+std::string rowKey(const std::string& universal, const std::string& czech, const std::string& note) {
+    std::string key = universal;
+    key += '\0';
+    key += czech;
+    key += '\0';
+    key += note;
+    return key;
+}
+
+std::string textOf(const jet::Value& v) {
+    const auto* text = std::get_if<std::string>(&v);
+    return text ? *text : std::string();
+}
+
+}  // namespace
 
 TableWriter::Count JetTableWriter::appendRows(const std::string& path, const std::vector<Row>& rows) {
     auto db = jet::writer::WritableDatabase::open(path);
@@ -20,11 +43,22 @@ TableWriter::Count JetTableWriter::appendRows(const std::string& path, const std
     auto batch = db->beginBatch();
     Count count;
     count.before = batch.countRows("Slovicka");
+    // The rows the table holds, read under the batch's lock: importing the
+    // same list twice adds nothing the second time.
+    std::unordered_set<std::string> present;
+    batch.forEachRow("Slovicka", {"Universal", "Czech", "Note"}, [&present](const std::vector<jet::Value>& v) {
+        present.insert(rowKey(textOf(v[0]), textOf(v[1]), textOf(v[2])));
+    });
     jet::writer::RowValues values(3);
     values[0].column = "Universal";
     values[1].column = "Czech";
     values[2].column = "Note";
+    std::size_t written = 0;
     for (const auto& row : rows) {
+        if (!present.insert(rowKey(row.universal, row.czech, row.note)).second) {
+            ++count.alreadyPresent;
+            continue;
+        }
         values[0].value = row.universal;
         values[1].value = row.czech;
         if (row.note.empty())
@@ -32,14 +66,19 @@ TableWriter::Count JetTableWriter::appendRows(const std::string& path, const std
         else
             values[2].value = row.note;
         batch.insert("Slovicka", values);
+        ++written;
     }
     // Checked under the batch's lock, so no other writer's rows count; a
     // shortfall drops the batch and nothing is written.
     count.after = batch.countRows("Slovicka");
-    if (count.after != count.before + rows.size())
+    if (count.after != count.before + written)
         throw std::runtime_error(path + ": the table would hold " + std::to_string(count.after) + " rows where " +
-                                 std::to_string(count.before + rows.size()) + " were expected; nothing was written");
-    batch.commit();
+                                 std::to_string(count.before + written) + " were expected; nothing was written");
+    try {
+        batch.commit();
+    } catch (const jet::writer::CommittedButUnflushed& e) {
+        count.unflushed = e.what();   // the rows are in: say so, not "nothing was written"
+    }
     return count;
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 
 namespace lexara::import {
@@ -30,12 +31,66 @@ std::string firstExisting(const std::string& base, std::initializer_list<const c
     return {};
 }
 
-std::string readFile(const std::string& path) {
+// A .ifo is a few lines; anything larger is not one.
+constexpr std::size_t kMaxInfoBytes = 1u << 20;
+// The StarDict format keeps a headword under 256 bytes; this allows far more.
+constexpr std::size_t kMaxHeadwordBytes = 1u << 16;
+
+std::string readInfoFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ImportError(path, "", "cannot open the file");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text(kMaxInfoBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxInfoBytes)
+        throw ImportError(path, "", "is larger than " + std::to_string(kMaxInfoBytes) + " bytes: not a StarDict .ifo file");
+    return text;
 }
+
+// The bytes of a .idx or .idx.gz, front to back in pieces.
+class IndexBytes {
+public:
+    IndexBytes(const std::string& path, bool packed) : file_(path, std::ios::binary) {
+        if (packed)
+            gzip_ = std::make_unique<GzipStream>(path);
+        else if (!file_)
+            throw ImportError(path, "", "cannot open the file");
+    }
+    // Makes at least need bytes available from at(); false at the end of the file.
+    bool have(std::size_t need) {
+        while (buffer_.size() - pos_ < need) {
+            if (pos_ > (1u << 16)) {
+                buffer_.erase(0, pos_);
+                start_ += pos_;
+                pos_ = 0;
+            }
+            if (!more())
+                return false;
+        }
+        return true;
+    }
+    bool more() {
+        constexpr std::size_t piece = 1 << 16;
+        if (gzip_)
+            return gzip_->read(buffer_, piece) > 0;
+        const std::size_t at = buffer_.size();
+        buffer_.resize(at + piece);
+        file_.read(buffer_.data() + at, static_cast<std::streamsize>(piece));
+        buffer_.resize(at + static_cast<std::size_t>(file_.gcount()));
+        return buffer_.size() > at;
+    }
+    std::string_view at() const { return std::string_view(buffer_).substr(pos_); }
+    std::uint64_t offset() const { return start_ + pos_; }
+    void skip(std::size_t n) { pos_ += n; }
+
+private:
+    std::ifstream file_;
+    std::unique_ptr<GzipStream> gzip_;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    std::uint64_t start_ = 0;   // offset of buffer_[0] in the file
+};
 
 std::uint64_t readBigEndian(std::string_view bytes, std::size_t at, unsigned width) {
     std::uint64_t v = 0;
@@ -165,7 +220,7 @@ StardictText decodeStardictData(std::string_view data, const std::string& sequen
 void readStardict(const std::string& anyPath, const EntrySink& sink) {
     const std::string base = basePathOf(anyPath);
     const std::string ifoPath = base + ".ifo";
-    const StardictInfo info = parseStardictInfo(readFile(ifoPath), ifoPath);
+    const StardictInfo info = parseStardictInfo(readInfoFile(ifoPath), ifoPath);
     const std::string idxPath = firstExisting(base, {".idx", ".idx.gz"});
     if (idxPath.empty())
         throw ImportError(ifoPath, "", "no .idx or .idx.gz beside the .ifo");
@@ -173,41 +228,75 @@ void readStardict(const std::string& anyPath, const EntrySink& sink) {
     if (dataPath.empty())
         throw ImportError(ifoPath, "", "no .dict.dz or .dict beside the .ifo");
     const bool packed = idxPath.size() > 3 && idxPath.compare(idxPath.size() - 3, 3, ".gz") == 0;
-    const std::string idx = packed ? gunzipFile(idxPath) : readFile(idxPath);
+    IndexBytes idx(idxPath, packed);
     DictData data(dataPath);
     const std::string idxName = std::filesystem::path(idxPath).filename().string();
     const unsigned offsetWidth = info.offsetBits / 8;
 
-    std::uint64_t count = 0;
-    std::size_t pos = 0;
-    while (pos < idx.size()) {
-        const std::size_t recordStart = pos;
-        const std::string where = "byte offset " + std::to_string(recordStart);
-        const auto nul = idx.find('\0', pos);
-        if (nul == std::string::npos || nul + 1 + offsetWidth + 4 > idx.size())
-            throw ImportError(idxPath, where, "the index record is cut short");
-        const std::string_view word(idx.data() + pos, nul - pos);
-        if (!isValidUtf8(word))
-            throw ImportError(idxPath, where, "the headword is not valid UTF-8");
-        const std::uint64_t offset = readBigEndian(idx, nul + 1, offsetWidth);
-        const auto size = static_cast<std::uint32_t>(readBigEndian(idx, nul + 1 + offsetWidth, 4));
-        pos = nul + 1 + offsetWidth + 4;
-        ++count;
-        const std::string raw = data.read(offset, size);
+    auto resolve = [&](Entry& entry, const DataRange& range) {
+        const std::string raw = data.read(range.offset, range.length);
         StardictText text = decodeStardictData(raw, info.sameTypeSequence);
         if (!isValidUtf8(text.text) || !isValidUtf8(text.phonetic)) {
-            Entry bad;
-            bad.where = idxName + ":" + where;
-            bad.headword = std::string(word);
-            bad.skipReason = "the text is not valid UTF-8";
-            sink(std::move(bad));
-            continue;
+            entry.skipReason = "the text is not valid UTF-8";
+            return;
         }
-        sink(mapStardictEntry(word, text.text, text.phonetic, idxName + ":" + where));
+        entry = mapStardictEntry(entry.headword, text.text, text.phonetic, entry.where);
+    };
+    // The index is read in pieces. A data file read at random goes entry by
+    // entry; a streamed one is read once in the order of its data, and the
+    // entries then go to the sink in the order of the index.
+    const bool streamed = data.streamed();
+    std::vector<Entry> entries;
+    std::vector<DataRange> ranges;
+    std::vector<std::size_t> slotOf;
+    std::uint64_t count = 0;
+    while (idx.have(1)) {
+        const std::uint64_t recordStart = idx.offset();
+        const std::string where = "byte offset " + std::to_string(recordStart);
+        std::size_t nul = idx.at().find('\0');
+        while (nul == std::string_view::npos && idx.at().size() <= kMaxHeadwordBytes && idx.have(idx.at().size() + 1))
+            nul = idx.at().find('\0');
+        if (nul == std::string_view::npos && idx.at().size() > kMaxHeadwordBytes)
+            throw ImportError(idxPath, where, "the headword is longer than " + std::to_string(kMaxHeadwordBytes) + " bytes");
+        if (nul == std::string_view::npos || !idx.have(nul + 1 + offsetWidth + 4))
+            throw ImportError(idxPath, where, "the index record is cut short");
+        const std::string_view record = idx.at();
+        const std::string_view word = record.substr(0, nul);
+        if (!isValidUtf8(word))
+            throw ImportError(idxPath, where, "the headword is not valid UTF-8");
+        const std::uint64_t offset = readBigEndian(record, nul + 1, offsetWidth);
+        const auto size = static_cast<std::uint32_t>(readBigEndian(record, nul + 1 + offsetWidth, 4));
+        if (++count > info.wordCount)
+            throw ImportError(idxPath, where, "holds more entries than the " + std::to_string(info.wordCount) +
+                                                  " the .ifo promises");
+        Entry entry;
+        entry.where = idxName + ":" + where;
+        entry.headword = std::string(word);
+        if (size > kMaxEntryBytes) {
+            entry.skipReason = "the text is " + std::to_string(size) + " bytes long, more than the " +
+                               std::to_string(kMaxEntryBytes) + " an entry may have";
+        } else if (!streamed) {
+            resolve(entry, {offset, size});
+        } else {
+            ranges.push_back({offset, size});
+            slotOf.push_back(entries.size());
+        }
+        idx.skip(nul + 1 + offsetWidth + 4);
+        if (streamed)
+            entries.push_back(std::move(entry));
+        else
+            sink(std::move(entry));
     }
     if (count != info.wordCount)
         throw ImportError(idxPath, "", "holds " + std::to_string(count) + " entries, but the .ifo promises " +
                                            std::to_string(info.wordCount));
+
+    for (std::size_t r : readingOrder(ranges))
+        resolve(entries[slotOf[r]], ranges[r]);
+    for (Entry& entry : entries) {
+        Entry done = std::move(entry);
+        sink(std::move(done));
+    }
 }
 
 }  // namespace lexara::import

@@ -20,10 +20,17 @@ public:
     struct Count {
         std::size_t before = 0;
         std::size_t after = 0;
+        // Rows not written because the table already held the same foreign
+        // word, Czech and note.
+        std::size_t alreadyPresent = 0;
+        // Not empty when the rows are committed but the flush after the
+        // commit failed: why (the change stands, a power cut may undo it).
+        std::string unflushed;
     };
-    // Appends the rows to Slovicka of the database at path, all in one
-    // transaction, and counts the table inside it. Throws on failure; the
-    // file is then as it was. Once it returns, the rows are committed.
+    // Appends to Slovicka of the database at path the rows it does not
+    // already hold, all in one transaction, and counts the table inside it.
+    // Throws on failure; the file is then as it was. Once it returns, the
+    // rows are committed.
     virtual Count appendRows(const std::string& path, const std::vector<Row>& rows) = 0;
     // The number of rows in Slovicka, read back to check the work.
     virtual std::size_t countRows(const std::string& path) = 0;

@@ -5,11 +5,60 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 namespace lexara::import {
+namespace {
 
-void readTsv(std::istream& in, const std::string& name, const EntrySink& sink) {
+enum Column { kUniversal, kCzech, kNote, kNoColumn };
+
+Column columnNamed(std::string_view field) {
+    const std::string name = foldCase(trimmed(field));
+    if (name == "universal")
+        return kUniversal;
+    if (name == "czech")
+        return kCzech;
+    if (name == "note")
+        return kNote;
+    return kNoColumn;
+}
+
+const char* columnName(Column c) {
+    return c == kUniversal ? "Universal" : c == kCzech ? "Czech" : "Note";
+}
+
+// The order of the columns the header names, or nothing when the line is
+// an entry (one of its fields is not a column name).
+std::optional<std::vector<Column>> headerColumns(const std::vector<std::string_view>& fields, const std::string& name,
+                                                 const std::string& where) {
+    if (fields.size() < 2 || fields.size() > 3)
+        return std::nullopt;
+    std::vector<Column> order;
+    for (auto f : fields) {
+        const Column c = columnNamed(f);
+        if (c == kNoColumn)
+            return std::nullopt;
+        order.push_back(c);
+    }
+    bool seen[3] = {false, false, false};
+    for (Column c : order) {
+        if (seen[c])
+            throw ImportError(name, where, std::string("the header names the column ") + columnName(c) + " twice");
+        seen[c] = true;
+    }
+    for (Column c : {kUniversal, kCzech})
+        if (!seen[c])
+            throw ImportError(name, where, std::string("the header has no column ") + columnName(c));
+    return order;
+}
+
+}  // namespace
+
+bool readTsv(std::istream& in, const std::string& name, const EntrySink& sink) {
+    std::vector<Column> order = {kUniversal, kCzech, kNote};
+    bool firstLine = true;
+    bool header = false;
     std::string line;
     std::size_t lineNo = 0;
     const std::string shortName = std::filesystem::path(name).filename().string();
@@ -31,15 +80,27 @@ void readTsv(std::istream& in, const std::string& name, const EntrySink& sink) {
             rest.remove_prefix(tab + 1);
         }
         fields.push_back(rest);
+        if (firstLine) {
+            firstLine = false;
+            if (auto named = headerColumns(fields, name, where)) {
+                order = *named;
+                header = true;
+                continue;
+            }
+        }
         if (fields.size() < 2 || fields.size() > 3)
             throw ImportError(name, where, "expected 2 or 3 tab-separated fields (foreign word, Czech, note), found " +
                                                std::to_string(fields.size()));
+        if (fields.size() > order.size())
+            throw ImportError(name, where, "has " + std::to_string(fields.size()) + " tab-separated fields, the header names " +
+                                               std::to_string(order.size()) + " columns");
         Entry entry;
         entry.where = shortName + ":" + where;
         Row row;
-        row.universal = collapseBlanks(decodeEntities(fields[0]));
-        row.czech = collapseBlanks(decodeEntities(fields[1]));
-        row.note = fields.size() > 2 ? collapseBlanks(decodeEntities(fields[2])) : std::string();
+        for (std::size_t k = 0; k < fields.size() && k < order.size(); ++k) {
+            std::string text = collapseBlanks(decodeEntities(fields[k]));
+            (order[k] == kUniversal ? row.universal : order[k] == kCzech ? row.czech : row.note) = std::move(text);
+        }
         entry.headword = row.universal;
         if (row.universal.empty())
             entry.skipReason = "no foreign word";
@@ -51,13 +112,14 @@ void readTsv(std::istream& in, const std::string& name, const EntrySink& sink) {
     }
     if (in.bad())
         throw ImportError(name, "line " + std::to_string(lineNo + 1), "read error");
+    return header;
 }
 
-void readTsv(const std::string& path, const EntrySink& sink) {
+bool readTsv(const std::string& path, const EntrySink& sink) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ImportError(path, "", "cannot open the file");
-    readTsv(in, path, sink);
+    return readTsv(in, path, sink);
 }
 
 }  // namespace lexara::import

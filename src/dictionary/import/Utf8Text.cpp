@@ -197,4 +197,16 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+std::string shortenedForReport(std::string_view text, std::size_t maxChars) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;   // a continuation byte
+        if (chars == maxChars)
+            return std::string(text.substr(0, i)) + "...";
+        ++chars;
+    }
+    return std::string(text);
+}
+
 }  // namespace lexara::import

@@ -19,6 +19,10 @@ std::size_t utf16Length(std::string_view text);
 // Returns true when the text was cut.
 bool cutAtWordBoundary(std::string& text, std::size_t maxUnits);
 
+// The text as a report shows it: at most maxChars characters, the rest
+// replaced by "..." (a whole character is never split).
+std::string shortenedForReport(std::string_view text, std::size_t maxChars = 60);
+
 // Removes blanks (space, tab, CR, LF, no-break space) at both ends and folds
 // every inner run of them into one space.
 std::string collapseBlanks(std::string_view text);

@@ -67,7 +67,7 @@ TEST(Database_newFileIsMade) {
     ScratchDir dir("db-new");
     fixtures::writeFile(dir.file("list.tsv"), "pes\tdog\nkočka\tcat\n");
     FakeWriter writer;
-    const auto report = importIntoDatabase({dir.file("list.tsv"), Format::Tsv, dir.file("x.mdb"), false}, writer);
+    const auto report = importIntoDatabase({dir.file("list.tsv"), Format::Tsv, dir.file("x.mdb"), false, true}, writer);
     CHECK_EQ(report.rowsWritten, 2u);
     CHECK_EQ(fixtures::readFile(dir.file("x.mdb")), std::string("FAKEDB\npes\tdog\nkočka\tcat\n"));
     CHECK_EQ(filesIn(dir.path()), 2u);    // the list and the database, no temporary file
@@ -78,7 +78,7 @@ TEST(Database_existingFileGetsRowsAdded) {
     fixtures::writeFile(dir.file("x.mdb"), "FAKEDB\nuser\tedit\n");
     fixtures::writeFile(dir.file("list.tsv"), "pes\tdog\n");
     FakeWriter writer;
-    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, dir.file("x.mdb"), false}, writer);
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, dir.file("x.mdb"), false, true}, writer);
     CHECK_EQ(fixtures::readFile(dir.file("x.mdb")), std::string("FAKEDB\nuser\tedit\npes\tdog\n"));
     CHECK_EQ(filesIn(dir.path()), 2u);
 }
@@ -109,7 +109,7 @@ TEST(Database_failuresLeaveTheOldFileIntact) {
         fixtures::writeFile(dir.file("list.tsv"), c.input);
         FakeWriter writer;
         writer.fault = c.fault;
-        CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, dir.file("x.mdb"), c.rebuild}, writer),
+        CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, dir.file("x.mdb"), c.rebuild, true}, writer),
                           c.message);
         CHECK_EQ(fixtures::readFile(dir.file("x.mdb")), before);
         CHECK_EQ(filesIn(dir.path()), 2u);
@@ -123,11 +123,11 @@ TEST(Database_lostRowWhenAddingIsReported) {
     fixtures::writeFile(dir.file("list.tsv"), "a\tb\nc\td\n");
     FakeWriter writer;
     writer.fault = FakeWriter::Fault::LoseRow;
-    CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, dir.file("x.mdb"), false}, writer),
+    CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, dir.file("x.mdb"), false, true}, writer),
                       "x.mdb: the written file holds 2 rows where 3 were expected");
     // The append had committed: the error must not claim the file is as it was.
     try {
-        importIntoDatabase({dir.file("list.tsv"), Format::Tsv, dir.file("x.mdb"), false}, writer);
+        importIntoDatabase({dir.file("list.tsv"), Format::Tsv, dir.file("x.mdb"), false, true}, writer);
     } catch (const ImportError& e) {
         CHECK(e.committed);
         CHECK(std::string(e.what()).find("the import was committed") != std::string::npos);
@@ -139,7 +139,7 @@ TEST(Database_failedNewFileLeavesNothing) {
     fixtures::writeFile(dir.file("list.tsv"), "a\tb\nc\td\n");
     FakeWriter writer;
     writer.fault = FakeWriter::Fault::FailHalfWay;
-    CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, dir.file("x.mdb"), false}, writer), "disk full");
+    CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, dir.file("x.mdb"), false, true}, writer), "disk full");
     CHECK(!fs::exists(dir.file("x.mdb")));
     CHECK_EQ(filesIn(dir.path()), 1u);
 }

@@ -151,3 +151,33 @@ TEST(Dictd_dataPathGivenInsteadOfIndex) {
     runImport(dir.file("t.dict.dz"), Format::Dictd, rows);
     CHECK_EQ(rows.rows.size(), 1u);
 }
+
+// A .dict.dz without the dictzip table that inflates to 300 MiB: read as a
+// stream, keeping only the entries' texts; an entry that claims more than
+// the limit is left out with a note, not read.
+TEST(Dictd_gzipBombIsReadInPieces) {
+    ScratchDir dir("dz-bomb");
+    constexpr std::uint64_t inflated = 300ull << 20;
+    fixtures::writeFile(dir.file("b.dict.dz"), fixtures::gzipBomb(300));
+    fixtures::writeFile(dir.file("b.index"),
+                        "zebra\t" + fixtures::dictdNumber(inflated - 40) + "\t" + fixtures::dictdNumber(30) + "\n" +
+                            "ant\t" + fixtures::dictdNumber(5) + "\t" + fixtures::dictdNumber(10) + "\n" +
+                            "whale\t" + fixtures::dictdNumber(0) + "\t" + fixtures::dictdNumber(200u << 20) + "\n" +
+                            "zebra2\t" + fixtures::dictdNumber(inflated - 40) + "\t" + fixtures::dictdNumber(30) + "\n");
+    CollectRows rows;
+    ImportReport report;
+    const std::size_t growth = fixtures::peakGrowthKb([&] { report = runImport(dir.file("b.index"), Format::Dictd, rows); });
+    CHECK(growth < 64 * 1024);
+    CHECK_EQ(report.entriesRead, 4u);
+    CHECK_EQ(rows.rows.size(), 3u);
+    CHECK_EQ(rows.rows[0].universal, std::string("zebra"));     // the order of the index
+    CHECK_EQ(rows.rows[1].universal, std::string("ant"));
+    CHECK_EQ(rows.rows[2].universal, std::string("zebra2"));
+    CHECK_EQ(rows.rows[2].czech, std::string(30, 'a'));
+    CHECK_EQ(report.skipped.size(), 1u);
+    CHECK(report.skipped[0].reason.find("more than the 1048576 an entry may have") != std::string::npos);
+
+    // Past the end of the stream: an error naming the line.
+    fixtures::writeFile(dir.file("b.index"), "far\t" + fixtures::dictdNumber(inflated + 5) + "\tB\n");
+    CHECK_THROWS_WITH(runImport(dir.file("b.index"), Format::Dictd, rows), "b.index: line 1");
+}

@@ -162,4 +162,37 @@ void writeStardict(const std::string& base, const std::vector<std::pair<std::str
         writeFile(base + ".dict", data);
 }
 
+namespace {
+
+std::size_t statusKb(const std::string& field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return static_cast<std::size_t>(std::stoull(line.substr(field.size() + 1)));
+    throw std::runtime_error("no " + field + " in /proc/self/status");
+}
+
+}  // namespace
+
+std::size_t peakGrowthKb(const std::function<void()>& work) {
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+    }
+    const std::size_t before = statusKb("VmRSS");
+    work();
+    const std::size_t peak = statusKb("VmHWM");
+    return peak > before ? peak - before : 0;
+}
+
+std::string gzipBomb(std::size_t members) {
+    const std::string member = gzip(std::string(1u << 20, 'a'));
+    std::string out;
+    out.reserve(member.size() * members);
+    for (std::size_t i = 0; i < members; ++i)
+        out += member;
+    return out;
+}
+
 }  // namespace fixtures

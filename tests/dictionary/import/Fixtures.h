@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,5 +44,13 @@ std::string gzip(const std::string& text);
 // .dict.dz). Each entry's data is given raw.
 void writeStardict(const std::string& base, const std::vector<std::pair<std::string, std::string>>& entries,
                    const std::string& sameTypeSequence, bool gzipIndex, bool dictzipData);
+
+// How far the process's peak resident memory rose above what it held when
+// work() began, in KiB (the peak is reset first through /proc/self/clear_refs).
+std::size_t peakGrowthKb(const std::function<void()>& work);
+
+// A gzip file of `members` members, each of 1 MiB of 'a': about 1 KiB each
+// on disk, as crafted input that inflates a thousandfold.
+std::string gzipBomb(std::size_t members);
 
 }  // namespace fixtures

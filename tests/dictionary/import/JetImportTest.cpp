@@ -6,6 +6,7 @@
 #include "dictionary/import/DatabaseImport.h"
 #include "dictionary/import/JetTableWriter.h"
 #include "jet/Database.h"
+#include "jet/FaultInjection.h"
 #include "jet/WritableDatabase.h"
 
 #include <filesystem>
@@ -24,7 +25,7 @@ TEST(Jet_databaseWithoutWordTableIsLeftAlone) {
     const std::string before = fixtures::readFile(db);
     fixtures::writeFile(dir.file("list.tsv"), "pes\tdog\n");
     JetTableWriter writer;
-    CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false}, writer), "Slovicka");
+    CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer), "Slovicka");
     CHECK(fixtures::readFile(db) == before);
     CHECK_EQ(static_cast<int>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator())), 2);
 }
@@ -67,7 +68,7 @@ TEST(Jet_newDictionaryInOneBatchLeavesNoJournal) {
     fixtures::writeFile(dir.file("list.tsv"), "dog\tpes\tn.\ncat\tkočka\nžluťoučký\tkůň\t[ʒlʊ]\n");
     const std::string db = dir.file("EnCz.mdb");
     JetTableWriter writer;
-    const auto report = importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false}, writer);
+    const auto report = importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer);
     CHECK_EQ(report.rowsWritten, 3u);
     const auto rows = readRows(db);
     CHECK_EQ(rows.size(), 3u);
@@ -79,7 +80,7 @@ TEST(Jet_newDictionaryInOneBatchLeavesNoJournal) {
 
     // Adding keeps the rows that are there, in front of the new ones.
     fixtures::writeFile(dir.file("more.tsv"), "house\tdům\n");
-    importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false}, writer);
+    importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false, true}, writer);
     const auto added = readRows(db);
     CHECK_EQ(added.size(), 4u);
     CHECK(hasRow(added, {"dog", "pes", "n."}));
@@ -97,19 +98,19 @@ TEST(Jet_failedImportLeavesTheOldFileIntact) {
     const std::string db = dir.file("FrCz.mdb");
     fixtures::writeFile(dir.file("list.tsv"), "chien\tpes\nchat\tkočka\n");
     JetTableWriter writer;
-    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false}, writer);
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer);
     const std::string before = fixtures::readFile(db);
 
     // The engine refuses a row half way through the batch.
     FailingJetWriter failing;
-    CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false}, failing), "writing failed");
+    CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, failing), "writing failed");
     CHECK(fixtures::readFile(db) == before);
     CHECK_THROWS_WITH(importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, true}, failing), "writing failed");
     CHECK(fixtures::readFile(db) == before);
 
     // A malformed list stops before anything is written.
     fixtures::writeFile(dir.file("bad.tsv"), "maison\tdům\nbroken\n");
-    CHECK_THROWS_WITH(importIntoDatabase({dir.file("bad.tsv"), Format::Tsv, db, false}, writer), "bad.tsv: line 2");
+    CHECK_THROWS_WITH(importIntoDatabase({dir.file("bad.tsv"), Format::Tsv, db, false, true}, writer), "bad.tsv: line 2");
     CHECK(fixtures::readFile(db) == before);
 
     CHECK(!fs::exists(db + "-journal"));
@@ -124,10 +125,10 @@ TEST(Jet_addingWhileTheProgramHasTheFileOpen) {
     const std::string db = dir.file("EnCz.mdb");
     fixtures::writeFile(dir.file("list.tsv"), "dog\tpes\n");
     JetTableWriter writer;
-    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false}, writer);
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer);
     auto program = jet::writer::WritableDatabase::open(db);
     fixtures::writeFile(dir.file("more.tsv"), "cat\tkočka\n");
-    importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false}, writer);
+    importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false, true}, writer);
     program->insert("Slovicka", {{"Universal", "house"}, {"Czech", "dům"}});
     const auto rows = readRows(db);
     CHECK_EQ(rows.size(), 3u);
@@ -154,10 +155,10 @@ TEST(Jet_anotherWritersRowsDoNotMakeACommittedImportFail) {
     const std::string db = dir.file("EnCz.mdb");
     fixtures::writeFile(dir.file("list.tsv"), "dog\tpes\n");
     JetTableWriter writer;
-    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false}, writer);
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer);
     fixtures::writeFile(dir.file("more.tsv"), "cat\tkočka\nhouse\tdům\n");
     CrowdedJetWriter crowded;
-    const auto report = importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false}, crowded);
+    const auto report = importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false, true}, crowded);
     CHECK_EQ(report.rowsWritten, 2u);
     CHECK_EQ(readRows(db).size(), 4u);
 }
@@ -167,7 +168,7 @@ TEST(Jet_rebuildRemovesLeftoversOfKilledImportsAndTheOldJournal) {
     const std::string db = dir.file("EnCz.mdb");
     fixtures::writeFile(dir.file("list.tsv"), "dog\tpes\n");
     JetTableWriter writer;
-    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false}, writer);
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer);
 
     // What a killed --rebuild leaves: its temporary file, the engine's
     // journal and half-made file beside it; its process is gone.
@@ -194,4 +195,76 @@ TEST(Jet_rebuildRemovesLeftoversOfKilledImportsAndTheOldJournal) {
     CHECK_EQ(readRows(db).size(), 2u);
     auto reopened = jet::writer::WritableDatabase::open(db);
     CHECK(reopened->journalNote().empty());
+}
+
+// The folder's flush fails after the journal is removed: the rows are
+// committed, and the error says so instead of "nothing was written"; the
+// same list imported again adds nothing.
+TEST(Jet_aFailedFlushAfterTheCommitIsReportedAsCommitted) {
+    ScratchDir dir("jet-flush");
+    fixtures::writeFile(dir.file("list.tsv"), "dog\tpes\n");
+    fixtures::writeFile(dir.file("more.tsv"), "cat\tkočka\nhouse\tdům\n");
+    JetTableWriter writer;
+    // The operations of the same import into a copy: the last is that flush.
+    const std::string copy = dir.file("copy.mdb");
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, copy, false, true}, writer);
+    jet::os::fault::arm({});
+    importIntoDatabase({dir.file("more.tsv"), Format::Tsv, copy, false, false}, writer);
+    const std::uint64_t operations = jet::os::fault::operations();
+    jet::os::fault::disarm();
+
+    const std::string db = dir.file("EnCz.mdb");
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer);
+    jet::os::fault::arm({.failAt = operations});
+    try {
+        importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false, false}, writer);
+        CHECK(!"no error from the failed flush");
+    } catch (const ImportError& e) {
+        CHECK(e.committed);
+        const std::string message = e.what();
+        CHECK(message.find("2 rows were added and committed, but a flush after that failed") != std::string::npos);
+        CHECK(message.find("cannot flush the folder") != std::string::npos);
+    }
+    jet::os::fault::disarm();
+    CHECK(!fs::exists(db + "-journal"));
+    CHECK_EQ(readRows(db).size(), 3u);
+    const auto again = importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false, false}, writer);
+    CHECK_EQ(again.rowsWritten, 0u);
+    CHECK_EQ(again.alreadyPresent, 2u);
+    CHECK_EQ(readRows(db).size(), 3u);
+
+    // The removal of the journal failing instead: it stays, the change is
+    // rolled back by the next open, and the import says nothing was written.
+    jet::os::fault::arm({.failAt = operations - 1});
+    fixtures::writeFile(dir.file("last.tsv"), "mouse\tmyš\n");
+    try {
+        importIntoDatabase({dir.file("last.tsv"), Format::Tsv, db, false, false}, writer);
+        CHECK(!"no error from the failed removal");
+    } catch (const ImportError& e) {
+        CHECK(!e.committed);
+    }
+    jet::os::fault::disarm();
+    CHECK_EQ(readRows(db).size(), 3u);
+    CHECK(!fs::exists(db + "-journal"));
+}
+
+// Rows the dictionary holds are left out and counted (no note and an empty
+// note are alike); a rebuild says it made the file.
+TEST(Jet_rowsAlreadyPresentAreLeftOut) {
+    ScratchDir dir("jet-present");
+    const std::string db = dir.file("FrCz.mdb");
+    fixtures::writeFile(dir.file("list.tsv"), "chien\tpes\tm.\nchat\tkočka\n");
+    JetTableWriter writer;
+    auto report = importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer);
+    CHECK(report.created);
+    fixtures::writeFile(dir.file("more.tsv"), "chien\tpes\tm.\nchien\tpes\tf.\nchat\tkočka\t\nCHAT\tkočka\n");
+    report = importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, false, false}, writer);
+    CHECK(!report.created);
+    CHECK_EQ(report.alreadyPresent, 2u);
+    CHECK_EQ(report.rowsWritten, 2u);
+    CHECK_EQ(readRows(db).size(), 4u);
+    report = importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, true, false}, writer);
+    CHECK(report.created);
+    CHECK_EQ(report.alreadyPresent, 0u);
+    CHECK_EQ(readRows(db).size(), 4u);
 }

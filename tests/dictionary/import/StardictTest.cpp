@@ -135,3 +135,24 @@ TEST(Stardict_damagedIndex) {
     std::filesystem::remove(dir.file("d.idx"));
     CHECK_THROWS_WITH(importSet(dir.file("d.ifo"), report), "no .idx or .idx.gz");
 }
+
+// An .idx.gz of 300 MiB of crafted records against an .ifo that promises one
+// entry: refused at the second record, read in pieces; an .ifo of many
+// megabytes is not read whole.
+TEST(Stardict_craftedIndexIsReadInPieces) {
+    ScratchDir dir("sd-bomb");
+    fixtures::writeStardict(dir.file("d"), kForeignWords, "g", false, false);
+    fixtures::writeFile(dir.file("d.ifo"), "StarDict's dict ifo file\nwordcount=1\n");
+    std::filesystem::remove(dir.file("d.idx"));
+    fixtures::writeFile(dir.file("d.idx.gz"), fixtures::gzipBomb(300));
+    ImportReport report;
+    const std::size_t growth = fixtures::peakGrowthKb(
+        [&] { CHECK_THROWS_WITH(importSet(dir.file("d.ifo"), report), "the headword is longer than 65536 bytes"); });
+    CHECK(growth < 64 * 1024);
+
+    fixtures::writeFile(dir.file("d.idx.gz"), fixtures::gzip(std::string("a\0\0\0\0\0\0\0\0\0b\0\0\0\0\0\0\0\0\0", 20)));
+    CHECK_THROWS_WITH(importSet(dir.file("d.ifo"), report), "d.idx.gz: byte offset 10: holds more entries than the 1");
+
+    fixtures::writeFile(dir.file("d.ifo"), "StarDict's dict ifo file\nwordcount=1\n" + std::string(2u << 20, '#'));
+    CHECK_THROWS_WITH(importSet(dir.file("d.ifo"), report), "not a StarDict .ifo file");
+}

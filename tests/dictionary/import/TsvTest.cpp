@@ -70,6 +70,48 @@ TEST(Tsv_malformedLines) {
     CHECK_THROWS_WITH(runImport("/nonexistent/list.tsv", Format::Tsv, rows), "cannot open the file");
 }
 
+// A first line of column names is a header: its order is the lines' order.
+// A header that names a column twice or lacks one is refused, naming the
+// file, the line and the column.
+TEST(Tsv_headerLine) {
+    struct Case {
+        std::string text;
+        bool header;
+        std::vector<Row> rows;
+    };
+    const std::vector<Case> cases{
+        {"Universal\tCzech\tNote\nchien\tpes\tm.\n", true, {{"chien", "pes", "m."}}},
+        {"# list\n czech \tUNIVERSAL\npes\tchien\n", true, {{"chien", "pes", ""}}},
+        {"Note\tUniversal\tCzech\nm.\tchien\tpes\n", true, {{"chien", "pes", "m."}}},
+        {"Universal\tCzech\tComment\nchien\tpes\n", false, {{"Universal", "Czech", "Comment"}, {"chien", "pes", ""}}},
+        {"chien\tpes\nUniversal\tCzech\n", false, {{"chien", "pes", ""}, {"Universal", "Czech", ""}}},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        std::vector<Row> rows;
+        const bool header = readTsv(in, "list.tsv", [&](Entry&& e) {
+            for (auto& r : e.rows)
+                rows.push_back(r);
+        });
+        CHECK_EQ(header, c.header);
+        CHECK(rows == c.rows);
+    }
+    struct Bad {
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Bad> bad{
+        {"Universal\tCzech\tCzech\nchien\tpes\tm.\n", "list.tsv: line 1: the header names the column Czech twice"},
+        {"\nuniversal\tUniversal\tCzech\n", "list.tsv: line 2: the header names the column Universal twice"},
+        {"Universal\tNote\nchien\tm.\n", "list.tsv: line 1: the header has no column Czech"},
+        {"Universal\tCzech\nchien\tpes\tm.\n", "list.tsv: line 2: has 3 tab-separated fields, the header names 2 columns"},
+    };
+    for (const auto& b : bad) {
+        std::istringstream in(b.text);
+        CHECK_THROWS_WITH(readTsv(in, "list.tsv", [](Entry&&) {}), b.message);
+    }
+}
+
 TEST(Report_cutTextsAndRepeatedRows) {
     std::string longCzech;
     for (int i = 0; i < 60; ++i)

@@ -21,6 +21,7 @@
 #include "jet/IndexPages.h"
 #include "jet/UsageMap.h"
 #include "jet/WritableDatabase.h"
+#include "jet/WriteError.h"
 
 namespace fs = std::filesystem;
 using jet::writer::RowValues;
@@ -254,6 +255,49 @@ TEST(everyStopInATransactionLeavesTheStateBeforeOrAfter)
 {
     for (const auto& c : cases())
         everyStop(c);
+}
+
+// A failing disk at the last two steps of a commit: the journal's removal
+// failing leaves the change to be rolled back (an ordinary write error);
+// the folder's flush failing after the removal leaves the change made, and
+// the error says so (CommittedButUnflushed), so that no caller reports it as
+// a change that was not made.
+TEST(aFailureAfterTheJournalIsRemovedIsReportedAsACommittedChange)
+{
+    const std::string dir = wfix::scratchDir();
+    const std::string path = dir + "/flush.mdb";
+    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    auto db = WritableDatabase::open(path);
+    db->insert("Slovicka", {{"Universal", "first"}}); // the inserts below are alike
+    jet::os::fault::arm({});
+    db->insert("Slovicka", {{"Universal", "counted"}});
+    const std::uint64_t steps = jet::os::fault::operations();
+    jet::os::fault::disarm();
+
+    struct Case {
+        std::uint64_t failAt;
+        bool committed;
+        std::size_t rowsAfter;
+    };
+    for (const Case& c : {Case{steps, true, 3}, Case{steps - 1, false, 3}}) {
+        jet::os::fault::arm({.failAt = c.failAt});
+        try {
+            db->insert("Slovicka", {{"Universal", "failing"}});
+            CHECK(!"no error from the failing disk");
+        } catch (const jet::writer::CommittedButUnflushed& e) {
+            CHECK(c.committed);
+            CHECK(std::string(e.what()).find("is made, but cannot flush the folder") != std::string::npos);
+        } catch (const jet::writer::WriteError& e) {
+            CHECK(!c.committed);
+            CHECK(std::string(e.what()).find("cannot remove the rollback journal") != std::string::npos);
+        }
+        jet::os::fault::disarm();
+        auto rows = wfix::mdbExport(path, "Slovicka"); // before any rollback: what the file holds now
+        CHECK_EQ(rows.lines.size() - 1, c.committed ? std::size_t(3) : std::size_t(4));
+        WritableDatabase::open(path); // rolls back a journal left behind
+        CHECK_EQ(wfix::mdbExport(path, "Slovicka").lines.size() - 1, c.rowsAfter);
+        CHECK(!wfix::exists(path + "-journal"));
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // a reader sees another process's commit without reopening (C).
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -261,6 +262,53 @@ TEST(lockHeldPastTheBoundIsReportedBusy)
     release.join();
     CHECK_EQ(rowsOf(path), std::size_t(1));
     jet::setLockWait(std::chrono::milliseconds(-1));
+}
+
+// E: making a file anew (lexara-import --rebuild) takes the old file's
+// exclusive lock for real: it waits for a writer at work, and a writer that
+// had the old file open is refused its next change instead of writing into
+// a file that no longer has a name.
+TEST(replacingAFileWaitsForItsWriterWhichIsThenRefused)
+{
+    const std::string dir = wfix::scratchDir();
+    const std::string path = createdDictionary(dir);
+    WritableDatabase::open(path)->insert("Slovicka", {{"Universal", "old"}});
+    const std::string made = createdDictionary(dir, "made.mdb");
+    WritableDatabase::open(made)->insert("Slovicka", {{"Universal", "new"}});
+
+    auto writer = WritableDatabase::open(path);
+    std::optional<jet::writer::WriteBatch> batch(writer->beginBatch());
+    batch->insert("Slovicka", {{"Universal", "during"}});
+
+    // Within no wait at all: busy, and nothing replaced.
+    jet::setLockWait(std::chrono::milliseconds(0));
+    try {
+        jet::writer::replaceDatabase(made, path);
+        CHECK(!"the file was replaced while its writer was at work");
+    } catch (const jet::Error& e) {
+        CHECK(e.kind() == jet::ErrorKind::Busy);
+        CHECK(std::string(e.what()).find(path) != std::string::npos);
+    }
+    jet::setLockWait(std::chrono::milliseconds(-1));
+    CHECK(wfix::exists(made));
+
+    // Waiting: the replacement comes after the writer's commit.
+    std::thread replace([&] { jet::writer::replaceDatabase(made, path); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    CHECK(wfix::exists(made));
+    batch->commit();
+    batch.reset();
+    replace.join();
+    CHECK(!wfix::exists(made));
+    auto rows = wfix::mdbExport(path, "Slovicka");
+    CHECK_EQ(rows.lines.size(), std::size_t(2));
+    CHECK(rows.lines.size() == 2 && rows.lines[1].find("\"new\"") != std::string::npos);
+
+    // The writer still holds the old file: refused, the new file untouched.
+    CHECK_WRITE_ERROR(writer->insert("Slovicka", {{"Universal", "orphaned"}}), "was replaced or removed by another program");
+    CHECK_EQ(rowsOf(path), std::size_t(1));
+    WritableDatabase::open(path)->insert("Slovicka", {{"Universal", "reopened"}});
+    CHECK_EQ(rowsOf(path), std::size_t(2));
 }
 
 } // namespace

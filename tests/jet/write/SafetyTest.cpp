@@ -240,6 +240,31 @@ TEST(createNeverReplacesAFile)
     CHECK(!wfix::exists(path + ".creating"));
 }
 
+// A creator that was killed leaves its half-made file (and journal) beside
+// the name; the next create removes what dead processes left, keeps what a
+// running one is making, and succeeds.
+TEST(createRemovesWhatKilledCreatorsLeft)
+{
+    const std::string dir = wfix::scratchDir();
+    const std::string path = dir + "/n.mdb";
+    const pid_t dead = fork();
+    if (dead == 0)
+        _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string leftover = path + ".creating-" + std::to_string(dead) + "-0";
+    const std::string live = path + ".creating-" + std::to_string(getpid()) + "-999";
+    for (const std::string& f : {leftover, leftover + "-journal", path + ".creating", path + ".creating-journal", live})
+        std::ofstream(f) << "left over";
+    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    CHECK(!wfix::exists(leftover));
+    CHECK(!wfix::exists(leftover + "-journal"));
+    CHECK(!wfix::exists(path + ".creating"));
+    CHECK(!wfix::exists(path + ".creating-journal"));
+    CHECK(wfix::exists(live));
+    WritableDatabase::open(path)->insert("Slovicka", {{"Universal", "made"}});
+    CHECK_EQ(wfix::mdbExport(path, "Slovicka").lines.size(), std::size_t(2));
+}
+
 TEST(aSecondChangeFromTheBatchThreadIsRefusedNotDeadlocked)
 {
     const std::string path = createdDictionary();
