@@ -565,17 +565,23 @@ void MainWindow::switchDictionary(int row)
         return;
     switching_ = true;
     const ShownDictionary before = shownDictionary();
+    // Nothing on screen names the new dictionary until its file has opened
+    // in both cursors (a press on its button has already selected it).
+    obLang_->restore(before.selected);
+    state_.currentDictionary = QLatin1String(dictionary::kCatalogue[static_cast<std::size_t>(row)].code);
+    if (!openDictionary()) {
+        // Not switched: the window, the editor and the settings written at
+        // exit go on naming the dictionary still open in both cursors.
+        showDictionary(before);
+        switching_ = false;
+        return;
+    }
     notDatabase();
     menuEntry(kDictionaryEntries[static_cast<std::size_t>(row)])->setChecked(true);
     obLang_->select(row);
-    state_.currentDictionary = QLatin1String(dictionary::kCatalogue[static_cast<std::size_t>(row)].code);
     lblUniL1_->setText(obLang_->button(row)->text() + QLatin1Char(':'));
     lblUniL2_->setText(lblUniL1_->text());
     lang::nameControls(this); // the foreign headings name their boxes
-    // A dictionary that cannot be opened is not switched to: the window, the
-    // editor and the settings keep naming the one still open in both cursors.
-    if (!openDictionary())
-        showDictionary(before);
     switching_ = false;
 }
 

@@ -241,12 +241,20 @@ private slots:
         QVERIFY(f.window->load());
         f.window->obLang().select(1); // FrCz opens: the headings name it
         QCOMPARE(f.window->lblUniL1()->text(), QString("France:"));
+        // Behind the message, too, the window names the dictionary open.
+        QString behindTheMessage;
+        f.app.messages.onShow = [&f, &behindTheMessage](const fakes::ShownMessage&) {
+            behindTheMessage = f.window->lblUniL1()->text() + QString::number(f.window->obLang().selectedIndex())
+                               + (f.window->menuEntry(lang::ids::mFge)->isChecked() ? "G" : "");
+        };
         if (fromMenu)
             f.window->menuEntry(lang::ids::mFge)->trigger();
         else
             f.window->obLang().button(2)->click();
         QCOMPARE(int(f.app.messages.shown.size()), 1); // told once
         QVERIFY(f.app.messages.shown[0].text.startsWith("[\\data\\DeCz.mdb]\r"));
+        QCOMPARE(behindTheMessage, QString("France:1"));
+        f.app.messages.onShow = nullptr;
         if (!damaged) {
             QCOMPARE(f.app.messages.shown[0].text,
                      QString("[\\data\\DeCz.mdb]\rAlas file with database isn't installed?\rPleas you this file install!!!"));
