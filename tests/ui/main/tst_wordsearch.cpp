@@ -398,6 +398,20 @@ private slots:
         QVERIFY(f.app.messages.shown[0].text.contains("EnCz.mdb"));
     }
 
+    // A dictionary missing at start still ends the program, the settings
+    // untouched, so the next start meets the same setting.
+    void missingFileAtStartEnds()
+    {
+        Fixture f(QStringLiteral("DeCz"));
+        const QByteArray settings = f.app.readFile(QStringLiteral("Quorvi.ini"));
+        QVERIFY(!f.window->load());
+        QCOMPARE(f.app.end.statuses, std::vector<int>{platform::kExitMissingFile});
+        QCOMPARE(int(f.app.messages.shown.size()), 1);
+        QCOMPARE(f.app.messages.shown[0].text,
+                 QString("[\\data\\DeCz.mdb]\rAlas file with database isn't installed?\rPleas you this file install!!!"));
+        QCOMPARE(f.app.readFile(QStringLiteral("Quorvi.ini")), settings);
+    }
+
     void damagedFileAtSwitchKeepsTheDictionary()
     {
         Fixture f;
