@@ -72,7 +72,7 @@ constexpr std::array<TextEntry, 67> kTable = {{
     {1063, "frmAbout Label5", "Country:"},
     {1064, "frmAdd lblEmpty", "The record is empty. Type a word before saving."},
     {1065, "frmDic lblErrD", "The dictionary named in the settings is unknown; the English - Czech dictionary is opened."},
-    {1066, "frmDic, frmAdd lblBusy", "The database is in use by another program; it is shown as soon as it is free."},
+    {1066, "frmDic, frmAdd lblBusy", "Another program is using the database; waiting for it..."},
 }};
 
 } // namespace

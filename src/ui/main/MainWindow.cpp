@@ -270,7 +270,8 @@ void MainWindow::buildControls(QWidget* client)
     lblErrD_->hide();
 
     // Shown while the dictionary file is held by another program.
-    lblBusy_ = label("lblBusy", lang::ids::lblBusy, twipsRect(4080, 120, 5175, 240));
+    lblBusy_ = label("lblBusy", lang::ids::lblBusy, twipsRect(3120, 120, 6135, 240));
+    lblBusy_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblBusy_->hide();
 }
 

@@ -346,7 +346,7 @@ private slots:
         QVERIFY(f.app.messages.shown.empty());
         QVERIFY(!f.window->lblBusy()->isHidden());
         QCOMPARE(f.window->lblBusy()->text(),
-                 QString("The database is in use by another program; it is shown as soon as it is free."));
+                 QString("Another program is using the database; waiting for it..."));
         QCOMPARE(f.list(f.window->dblUniversal()).size(), 0);
         holder->unlock();
         QTRY_COMPARE(f.list(f.window->dblUniversal()).size(), int(kEnglish.size()));
@@ -364,6 +364,32 @@ private slots:
         QTRY_COMPARE(f.list(f.window->dblUniversal()), (QStringList{"hat", "Hotel", "hour", "house"}));
         QVERIFY(f.window->lblBusy()->isHidden());
         QVERIFY(f.app.messages.shown.empty());
+    }
+
+    // The busy notice fits its place in every interface language, in both
+    // windows.
+    void busyNoticeFitsInEveryLanguage()
+    {
+        Fixture f;
+        for (const QString& name : ui::MainWindow::languageNames())
+            QVERIFY(name == "English" || f.app.copyLanguageFile(name));
+        QVERIFY(f.window->load());
+        for (int i = 0; i < 7; ++i) {
+            f.window->languageCommand(i);
+            if (ui::EditorWindow* old = f.window->editorHost().existing()) {
+                old->close();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            ui::EditorWindow* editor = f.window->editorHost().window();
+            QVERIFY(editor);
+            for (QLabel* label : {f.window->lblBusy(), editor->lblBusy()}) {
+                QVERIFY(!label->text().isEmpty());
+                const int needed = label->fontMetrics().horizontalAdvance(label->text());
+                QVERIFY2(needed <= label->width(),
+                         qPrintable(ui::MainWindow::languageNames()[std::size_t(i)] + u' '
+                                    + QString::number(needed) + u'>' + QString::number(label->width())));
+            }
+        }
     }
 
     void startWithEachCode_data()
