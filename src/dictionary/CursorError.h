@@ -22,6 +22,9 @@ struct CursorError {
         WriteRefused = 3197,      // the engine refused the change
         NotADatabase = 3343,      // damaged, encrypted, not an Access file
         NoDatabase = 3420,        // the cursor has no file yet
+        Busy = 3260,              // another program holds the file's lock past the wait allowed
+        ChangedElsewhere = 3218,  // the file was replaced, or the row changed, since the cursor read it
+        EmptyEntry = 3315,        // a row with none of its three fields filled in
     };
 
     std::int16_t number = 0;

@@ -2,6 +2,7 @@
 
 #include "jet/Database.h"
 #include "jet/Error.h"
+#include "jet/LockWait.h"
 #include "jet/ReadPass.h"
 #include "jet/WritableDatabase.h"
 #include "jet/WriteError.h"
@@ -30,6 +31,35 @@ void requireFile(const std::string& path)
 
 jet::RowId rowId(Bookmark b) { return jet::RowId{b.page, b.row}; }
 
+// An engine failure as ours: a lock held past the wait is Busy, whatever
+// the step that met it.
+[[noreturn]] void failFrom(const jet::Error& e, CursorError::Number otherwise)
+{
+    if (e.kind() == jet::ErrorKind::Busy)
+        fail(CursorError::Busy, e.what());
+    fail(otherwise, e.what());
+}
+
+constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
+
+// The table's columns of the three fields, by name, letter case ignored.
+std::array<std::size_t, kFieldCount> fieldColumns(const std::string& path, const jet::TableDef& def)
+{
+    std::array<std::size_t, kFieldCount> columns{kMissing, kMissing, kMissing};
+    for (std::size_t c = 0; c < def.columns.size(); ++c) {
+        for (int f = 0; f < kFieldCount; ++f) {
+            if (strcasecmp(def.columns[c].name.c_str(), std::string(fieldName(Field(f))).c_str()) == 0)
+                columns[f] = c;
+        }
+    }
+    for (int f = 0; f < kFieldCount; ++f) {
+        if (columns[f] == kMissing)
+            fail(CursorError::NoSuchTable,
+                 path + ": the table " + kTable + " has no column " + std::string(fieldName(Field(f))) + ".");
+    }
+    return columns;
+}
+
 std::vector<jet::writer::ColumnValue> columnValues(const std::vector<FieldValue>& values)
 {
     std::vector<jet::writer::ColumnValue> out;
@@ -49,9 +79,9 @@ auto writing(const std::string& path, F&& f)
             fail(CursorError::ReadOnly, path + ": the file or its folder cannot be written.");
         return f(*db);
     } catch (const jet::writer::WriteError& e) {
-        fail(CursorError::WriteRefused, e.what());
+        failFrom(e, CursorError::WriteRefused);
     } catch (const jet::Error& e) {
-        fail(CursorError::NotADatabase, e.what());
+        failFrom(e, CursorError::NotADatabase);
     }
 }
 
@@ -71,20 +101,7 @@ TableRead readWordTable(const std::string& path, Language foreignLanguage)
         if (!entry)
             fail(CursorError::NoSuchTable, path + ": the file has no table " + kTable + ".");
         const jet::TableDef def = db.tableDef(kTable);
-
-        constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
-        std::array<std::size_t, kFieldCount> columns{kMissing, kMissing, kMissing};
-        for (std::size_t c = 0; c < def.columns.size(); ++c) {
-            for (int f = 0; f < kFieldCount; ++f) {
-                if (strcasecmp(def.columns[c].name.c_str(), std::string(fieldName(Field(f))).c_str()) == 0)
-                    columns[f] = c;
-            }
-        }
-        for (int f = 0; f < kFieldCount; ++f) {
-            if (columns[f] == kMissing)
-                fail(CursorError::NoSuchTable,
-                     path + ": the table " + kTable + " has no column " + std::string(fieldName(Field(f))) + ".");
-        }
+        const auto columns = fieldColumns(path, def);
 
         WordIndex::Builder builder;
         builder.reserve(def.rowCount);
@@ -122,9 +139,9 @@ TableRead readWordTable(const std::string& path, Language foreignLanguage)
         }
         return read;
     } catch (const jet::writer::WriteError& e) {
-        fail(CursorError::CannotOpen, e.what());
+        failFrom(e, CursorError::CannotOpen);
     } catch (const jet::Error& e) {
-        fail(CursorError::NotADatabase, e.what());
+        failFrom(e, CursorError::NotADatabase);
     } catch (const std::bad_alloc&) {
         fail(CursorError::CannotOpen, path + ": not enough memory to read the file.");
     }
@@ -140,7 +157,55 @@ std::uint64_t hashUnderLock(const std::string& path)
             fail(CursorError::CannotOpen, path + ": the file cannot be read.");
         return *hash;
     } catch (const jet::writer::WriteError& e) {
-        fail(CursorError::CannotOpen, e.what());
+        failFrom(e, CursorError::CannotOpen);
+    } catch (const jet::Error& e) {
+        failFrom(e, CursorError::CannotOpen);
+    }
+}
+
+void useWindowLockWait() { jet::setLockWait(kWindowLockWait); }
+
+void checkShownRow(const std::string& path, const FileStamp& read, Bookmark row, const RowTexts& shown)
+{
+    requireFile(path);
+    const auto changed = [&path](const std::string& why) {
+        fail(CursorError::ChangedElsewhere, path + ": " + why);
+    };
+    try {
+        jet::writer::ReadPass pass(path); // no writer commits while it lives
+        const auto now = FileStamp::of(path);
+        if (!now)
+            fail(CursorError::FileNotFound, "Could not find file '" + path + "'.");
+        if (now->device != read.device || now->inode != read.inode)
+            changed("the file was replaced by another one since it was read.");
+        jet::Database db = jet::Database::open(path);
+        const jet::TableDef def = db.tableDef(kTable);
+        const auto columns = fieldColumns(path, def);
+        std::vector<jet::Value> values;
+        bool found = false;
+        try {
+            found = db.readRow(def, rowId(row), values);
+        } catch (const jet::Error& e) {
+            if (e.kind() == jet::ErrorKind::Busy)
+                throw;
+            found = false; // an address that leads nowhere in the file as it is now
+        }
+        if (!found)
+            changed("the entry is no longer in the file.");
+        for (int f = 0; f < kFieldCount; ++f) {
+            const jet::Value& v = values.at(columns[f]);
+            std::optional<std::string> stored;
+            if (!jet::isNull(v)) {
+                const auto* s = std::get_if<std::string>(&v);
+                stored = s ? *s : jet::toText(v);
+            }
+            if (stored != shown[f])
+                changed("the entry was changed by another program since it was read.");
+        }
+    } catch (const jet::writer::WriteError& e) {
+        failFrom(e, CursorError::CannotOpen);
+    } catch (const jet::Error& e) {
+        failFrom(e, CursorError::NotADatabase);
     }
 }
 

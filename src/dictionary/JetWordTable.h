@@ -10,6 +10,8 @@
 #include "dictionary/FileStamp.h"
 #include "dictionary/WordIndex.h"
 
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +31,21 @@ struct TableRead {
 TableRead readWordTable(const std::string& path, Language foreignLanguage);
 // The file's content hash, read under the shared lock.
 std::uint64_t hashUnderLock(const std::string& path);
+
+// How long a window waits for a file that another program holds locked
+// before the open, read or write fails as Busy: short, so that the window's
+// event loop never stalls on a lock (it tries again later instead).
+inline constexpr std::chrono::milliseconds kWindowLockWait{150};
+// Puts that bound on every lock this process takes from now on.
+void useWindowLockWait();
+
+// The three fields of a row as a cursor shows them (nullopt: no value).
+using RowTexts = std::array<std::optional<std::string>, kFieldCount>;
+
+// Before a write through a cursor: throws CursorError ChangedElsewhere
+// unless the file is still the one that was read (the same device and
+// inode as `read`) and the row still holds `shown`.
+void checkShownRow(const std::string& path, const FileStamp& read, Bookmark row, const RowTexts& shown);
 
 struct FieldValue {
     Field field;

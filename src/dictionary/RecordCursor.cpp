@@ -22,7 +22,13 @@ std::optional<std::string> storedForm(const QString& text)
 
 RecordCursor::RecordCursor(QObject* parent) : RecordCursor(WordTableStore::shared(), parent) {}
 
-RecordCursor::RecordCursor(WordTableStore& store, QObject* parent) : QObject(parent), store_(store) {}
+RecordCursor::RecordCursor(WordTableStore& store, QObject* parent)
+    : QObject(parent), store_(store), retry_(new QTimer(this))
+{
+    retry_->setSingleShot(true);
+    retry_->setInterval(kRetryMs);
+    connect(retry_, &QTimer::timeout, this, &RecordCursor::retryRefresh);
+}
 
 RecordCursor::~RecordCursor() = default;
 
@@ -41,8 +47,14 @@ RecordCursor::Failure RecordCursor::refresh()
     try {
         table = store_.current(databaseName_.toStdString(), language_);
     } catch (const CursorError& e) {
+        if (e.number == CursorError::Busy) {
+            setBusy(true);
+            retry_->start();
+        }
         return e; // the cursor stays as it was
     }
+    retry_->stop();
+    setBusy(false);
 
     emit aboutToRequery();
     table_ = std::move(table);
@@ -67,9 +79,36 @@ RecordCursor::Failure RecordCursor::refresh()
     return std::nullopt;
 }
 
+void RecordCursor::setBusy(bool busy)
+{
+    if (busy_ == busy)
+        return;
+    busy_ = busy;
+    emit busyChanged(busy);
+}
+
+void RecordCursor::stopRetrying()
+{
+    retry_->stop();
+    setBusy(false);
+}
+
+void RecordCursor::retryRefresh()
+{
+    if (addNewPending_ || editsPending()) {
+        retry_->start(); // not while something is being typed
+        return;
+    }
+    const auto failure = refresh();
+    if (failure && failure->number != CursorError::Busy) {
+        setBusy(false);
+        raiseError(*failure);
+    }
+}
+
 bool RecordCursor::isDeletedAt(int position) const
 {
-    return !deleted_.empty() && deleted_.count(bookmarkAt(position)) != 0;
+    return !deleted_.empty() && deleted_.count(position) != 0;
 }
 
 // The first position from `position` on, going by step, that holds a row
@@ -152,20 +191,26 @@ RecordCursor::Failure RecordCursor::setBookmark(Bookmark bookmark, int positionH
     if (auto f = requireFile())
         return f;
     int found = -1;
-    if (positionHint >= 0 && positionHint < rowCount() && bookmarkAt(positionHint) == bookmark) {
+    bool deleted = false;
+    if (positionHint >= 0 && positionHint < rowCount() && bookmarkAt(positionHint) == bookmark
+        && !isDeletedAt(positionHint)) {
         found = positionHint;
     } else {
+        // A live row first: a removed row's address may have gone to a new one.
         for (int p = 0; p < rowCount(); ++p) {
             if (bookmarkAt(p) == bookmark) {
-                found = p;
-                break;
+                if (!isDeletedAt(p)) {
+                    found = p;
+                    break;
+                }
+                deleted = true;
             }
         }
     }
+    if (found < 0 && deleted)
+        return CursorError{CursorError::RowDeleted, "Record is deleted."};
     if (found < 0)
         return CursorError{CursorError::NotValidBookmark, "Not a valid bookmark."};
-    if (isDeletedAt(found))
-        return CursorError{CursorError::RowDeleted, "Record is deleted."};
     position_ = found;
     dropPending();
     loadBoxes();
@@ -188,6 +233,32 @@ bool RecordCursor::editsPending() const
     return std::any_of(boxes_.begin(), boxes_.end(), [](BoundField* b) { return b->dataChanged(); });
 }
 
+RecordCursor::Texts RecordCursor::textsAt(int position) const
+{
+    Texts texts;
+    for (int f = 0; f < kFieldCount; ++f) {
+        bool isNull = false;
+        const std::string_view t = textAt(position, Field(f), isNull);
+        if (!isNull)
+            texts[f] = std::string(t);
+    }
+    return texts;
+}
+
+namespace {
+
+// A row with no text in any of its fields (blanks count as none).
+bool emptyEntry(const std::array<std::optional<std::string>, kFieldCount>& texts)
+{
+    return std::all_of(texts.begin(), texts.end(), [](const std::optional<std::string>& t) {
+        return !t || t->find_first_not_of(" \t") == std::string::npos;
+    });
+}
+
+CursorError emptyEntryError() { return {CursorError::EmptyEntry, "The entry has no text in any of its fields."}; }
+
+} // namespace
+
 RecordCursor::Failure RecordCursor::update()
 {
     if (auto f = requireFile())
@@ -199,6 +270,8 @@ RecordCursor::Failure RecordCursor::update()
             std::vector<jetfile::FieldValue> values;
             for (BoundField* box : boxes_)
                 row.texts[static_cast<int>(box->dataField())] = storedForm(box->boundText());
+            if (emptyEntry(row.texts))
+                return emptyEntryError(); // the new row stays pending, its boxes as typed
             for (int f = 0; f < kFieldCount; ++f)
                 values.push_back({Field(f), row.texts[f]});
             row.bookmark = jetfile::insertRow(path, values);
@@ -212,13 +285,8 @@ RecordCursor::Failure RecordCursor::update()
         }
         if (editsPending() && hasCurrentRow()) {
             const Bookmark b = bookmarkAt(position_);
-            std::array<std::optional<std::string>, kFieldCount> texts;
-            for (int f = 0; f < kFieldCount; ++f) {
-                bool isNull = false;
-                const std::string_view t = textAt(position_, Field(f), isNull);
-                if (!isNull)
-                    texts[f] = std::string(t);
-            }
+            const Texts shown = textsAt(position_);
+            Texts texts = shown;
             std::vector<jetfile::FieldValue> values;
             for (BoundField* box : boxes_) {
                 if (!box->dataChanged())
@@ -227,11 +295,14 @@ RecordCursor::Failure RecordCursor::update()
                 texts[static_cast<int>(box->dataField())] = stored;
                 values.push_back({box->dataField(), stored});
             }
+            if (emptyEntry(texts))
+                return emptyEntryError();
+            jetfile::checkShownRow(path, table_->stamp, b, shown);
             jetfile::updateRow(path, b, values);
             if (position_ >= static_cast<int>(rows_.size()))
                 extras_[position_ - rows_.size()].texts = texts;
             else
-                changed_[b] = texts;
+                changed_[position_] = texts;
             loadBoxes();
             return std::nullopt;
         }
@@ -260,11 +331,12 @@ RecordCursor::Failure RecordCursor::deleteRow()
         return noCurrentRow();
     const Bookmark b = bookmarkAt(position_);
     try {
+        jetfile::checkShownRow(table_->path, table_->stamp, b, textsAt(position_));
         jetfile::removeRow(table_->path, b);
     } catch (const CursorError& e) {
         return e;
     }
-    deleted_.insert(b);
+    deleted_.insert(position_);
     addNewPending_ = false;
     loadBoxes();
     return std::nullopt;
@@ -293,7 +365,7 @@ std::string_view RecordCursor::textAt(int position, Field field, bool& isNull) c
     if (p < rows_.size()) {
         const WordIndex::RowNumber row = rows_[p];
         if (!changed_.empty()) {
-            if (auto it = changed_.find(table_->index.bookmark(row)); it != changed_.end()) {
+            if (auto it = changed_.find(position); it != changed_.end()) {
                 isNull = !it->second[f];
                 return isNull ? std::string_view() : std::string_view(*it->second[f]);
             }

@@ -13,6 +13,17 @@
 // Members that can fail give back the failure (nullopt when they succeed);
 // a failed member changes nothing. Edits typed into bound boxes and not
 // stored by Update are dropped by a move, a Bookmark set or a Refresh.
+//
+// Update and Delete write to a row by its address in the file. Before they
+// do, the cursor checks that the file is still the one it read and that the
+// row still holds what the cursor shows of it; otherwise the write is
+// refused (ChangedElsewhere) and nothing is written, so a file replaced or
+// changed by another program never takes a change meant for another row.
+//
+// A Refresh that meets the file locked by another program (Busy) changes
+// nothing, says so through busyChanged(true) and is tried again by a timer
+// until the file is free (busyChanged(false)); the retry waits while a
+// change is pending, so that it never drops what is being typed.
 
 #include "dictionary/Collation.h"
 #include "dictionary/CursorError.h"
@@ -22,6 +33,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -78,6 +90,11 @@ public:
     Failure deleteRow();
 
     bool hasFile() const { return table_ != nullptr; }
+    // A Refresh met the file locked and is waiting to be tried again.
+    bool busy() const { return busy_; }
+    // Gives up a Refresh waiting to be tried again (its file is no longer wanted).
+    void stopRetrying();
+    static constexpr int kRetryMs = 300;
     bool hasCurrentRow() const;
     bool addNewPending() const { return addNewPending_; }
 
@@ -104,14 +121,17 @@ signals:
     void requeried();
     // The current row changed (or its texts did).
     void currentChanged();
+    // A Refresh met the file locked (true) / the file is free again (false).
+    void busyChanged(bool busy);
     // The error event: number, description, response (1 on entry; 0 keeps
     // the cursor's own message back).
     void error(int number, const QString& description, int& response);
 
 private:
+    using Texts = std::array<std::optional<std::string>, kFieldCount>;
     struct ExtraRow {
         Bookmark bookmark;
-        std::array<std::optional<std::string>, kFieldCount> texts;
+        Texts texts;
     };
 
     Failure requireFile() const;
@@ -121,6 +141,9 @@ private:
     void dropPending();
     bool editsPending() const;
     int liveFrom(int position, int step) const;
+    Texts textsAt(int position) const;
+    void setBusy(bool busy);
+    void retryRefresh();
 
     WordTableStore& store_;
     QString databaseName_;
@@ -131,14 +154,18 @@ private:
     std::span<const WordIndex::RowNumber> rows_;
     SearchScratch scratch_;
     std::vector<ExtraRow> extras_;                 // stored by Update after AddNew: behind the last row
-    std::map<Bookmark, std::array<std::optional<std::string>, kFieldCount>> changed_; // stored by Update
-    std::set<Bookmark> deleted_;
+    // By position: an address freed by Delete may be given to a row added
+    // later, so rows are told apart by their place, not their bookmark.
+    std::map<int, Texts> changed_; // stored by Update
+    std::set<int> deleted_;
     int position_ = -1;
     bool addNewPending_ = false;
 
     std::vector<BoundField*> boxes_;
     std::function<void(const QString&)> ownMessage_;
     std::optional<CursorError> lastTold_;
+    QTimer* retry_ = nullptr;
+    bool busy_ = false;
 };
 
 } // namespace dictionary

@@ -5,7 +5,7 @@
 namespace lang {
 namespace {
 
-constexpr std::array<TextEntry, 64> kTable = {{
+constexpr std::array<TextEntry, 67> kTable = {{
     {1000, "frmDic mFile", "&File"},
     {1001, "frmDic mFen", "&English - Czech"},
     {1002, "frmDic mFfr", "&France - Czech"},
@@ -70,6 +70,9 @@ constexpr std::array<TextEntry, 64> kTable = {{
     {1061, "frmAbout Label4", "Author:"},
     {1062, "frmAbout Label10", "Address:"},
     {1063, "frmAbout Label5", "Country:"},
+    {1064, "frmAdd lblEmpty", "The record is empty. Type a word before saving."},
+    {1065, "frmDic lblErrD", "The dictionary named in the settings is unknown; the English - Czech dictionary is opened."},
+    {1066, "frmDic, frmAdd lblBusy", "Another program is using the database; waiting for it..."},
 }};
 
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The interface's vocabulary: every text identifier in use (1000 to 1063),
+// The interface's vocabulary: every text identifier in use (1000 to 1066),
 // where it is shown and its English design text, which a window shows until a
 // language file replaces it.
 
@@ -18,7 +18,7 @@ struct TextEntry {
 };
 
 constexpr TextId kFirstTextId = 1000;
-constexpr TextId kLastTextId = 1063;
+constexpr TextId kLastTextId = 1066;
 
 std::span<const TextEntry> textTable();
 // The design text of an identifier in use; empty for any other number.
@@ -44,6 +44,7 @@ constexpr TextId splashTitle = 1051, rightsNotice = 1052, lblReply = 1053;
 constexpr TextId cmdAdd = 1054, cmdRemove = 1055, cmdUpdate = 1056, cmdCancel = 1057,
                  cmdExit = 1058, editorTitle = 1059;
 constexpr TextId version = 1060, author = 1061, address = 1062, country = 1063;
+constexpr TextId lblEmpty = 1064, lblErrD = 1065, lblBusy = 1066;
 } // namespace ids
 
 } // namespace lang

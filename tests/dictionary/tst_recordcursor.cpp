@@ -6,11 +6,14 @@
 #include "dictionary/RecordCursor.h"
 #include "dictionary/WordListModel.h"
 #include "dictionary/WordTableStore.h"
+#include "jet/LockWait.h"
+#include "jet/OsFile.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <fstream>
 
 using namespace dictionary;
@@ -434,6 +437,203 @@ private slots:
         handled.raiseError(failure);
         QCOMPARE(seen, int(CursorError::FileNotFound));
         QCOMPARE(told.size(), 1);
+    }
+
+    // A write by a row's address goes only to the row the cursor shows: when
+    // the file was replaced, or the row changed or removed by another
+    // program, the write is refused and the file is left as it is.
+    void writesCheckTheRowShown_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("remove");
+        for (const char* e : {"file replaced", "row changed", "row removed, another added"}) {
+            QTest::addRow("%s, update", e) << QString::fromLatin1(e) << false;
+            QTest::addRow("%s, delete", e) << QString::fromLatin1(e) << true;
+        }
+    }
+    void writesCheckTheRowShown()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, remove);
+        const QString path = makeFile(threeEntries());
+        WordTableStore store;
+        RecordCursor stale(store);
+        Bound boxes;
+        boxes.bindTo(stale);
+        stale.setDatabaseName(path);
+        QVERIFY(!stale.refresh());
+        QCOMPARE(boxes.uni.boundText(), QString("first"));
+
+        if (elsewhere == "file replaced") {
+            // As `lexara-import --rebuild` does: a new file renamed over the old.
+            const QString other = makeFile({{"alpha", "a", "x"}, {"beta", "b", "y"}, {"gamma", "c", "z"}});
+            QCOMPARE(std::rename(other.toLocal8Bit().constData(), path.toLocal8Bit().constData()), 0);
+        } else {
+            WordTableStore otherStore;
+            RecordCursor other(otherStore);
+            Bound otherBoxes;
+            otherBoxes.bindTo(other);
+            other.setDatabaseName(path);
+            QVERIFY(!other.refresh());
+            if (elsewhere == "row changed") {
+                otherBoxes.note.type("changed");
+                QVERIFY(!other.update());
+            } else {
+                QVERIFY(!other.deleteRow());
+                QVERIFY(!other.addNew());
+                otherBoxes.uni.type("newcomer");
+                QVERIFY(!other.update());
+            }
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        RecordCursor::Failure failure;
+        if (remove) {
+            failure = stale.deleteRow();
+        } else {
+            boxes.note.type("meant for first");
+            failure = stale.update();
+        }
+        QVERIFY(failure);
+        QCOMPARE(failure->number, std::int16_t(CursorError::ChangedElsewhere));
+        QVERIFY2(QString::fromStdString(failure->description).contains(path), failure->description.c_str());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+
+        // Shown afresh, the file takes the change.
+        QVERIFY(!stale.refresh());
+        boxes.note.type("afresh");
+        QVERIFY(!stale.update());
+        WordTableStore readerStore;
+        RecordCursor reader(readerStore);
+        reader.setDatabaseName(path);
+        QVERIFY(!reader.refresh());
+        QCOMPARE(reader.text(0, Field::Note), QString("afresh"));
+    }
+
+    // A removed row's address may go to a row added after it; the cursor
+    // still shows the new row and writes to it, never to the removed one.
+    void rowAddedAfterARemovalInOneCursor()
+    {
+        const QString path = makeFile(threeEntries());
+        RecordCursor cursor;
+        Bound boxes;
+        boxes.bindTo(cursor);
+        cursor.setDatabaseName(path);
+        QVERIFY(!cursor.refresh());
+        const Bookmark removed = *cursor.bookmark();
+        QVERIFY(!cursor.deleteRow());
+        QVERIFY(!cursor.addNew());
+        boxes.uni.type("fourth");
+        QVERIFY(!cursor.update());
+        QVERIFY(!cursor.moveLast());
+        QCOMPARE(boxes.uni.boundText(), QString("fourth"));
+        const Bookmark added = *cursor.bookmark();
+        if (added != removed)
+            qInfo("the engine gave the new row an address of its own");
+        boxes.note.type("4");
+        QVERIFY(!cursor.update());
+        QVERIFY(!cursor.moveFirst());
+        QCOMPARE(boxes.uni.boundText(), QString("second"));
+        QVERIFY(cursor.setBookmark(removed, 0) || added == removed);
+
+        WordTableStore readerStore;
+        RecordCursor reader(readerStore);
+        reader.setDatabaseName(path);
+        QVERIFY(!reader.refresh());
+        QStringList rows;
+        for (int i = 0; i < reader.rowCount(); ++i)
+            rows << reader.text(i, Field::Universal) + u'|' + reader.text(i, Field::Note);
+        rows.sort();
+        QCOMPARE(rows, (QStringList{"fourth|4", "second|2", "third|3"}));
+    }
+
+    // A row with nothing in it is never stored: the new row stays pending
+    // with what was typed, and an edit that empties a row is refused.
+    void emptyEntryRefused()
+    {
+        const QString path = makeFile(threeEntries());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        RecordCursor cursor;
+        Bound boxes;
+        boxes.bindTo(cursor);
+        cursor.setDatabaseName(path);
+        QVERIFY(!cursor.refresh());
+        QVERIFY(!cursor.addNew());
+        auto failure = cursor.update();
+        QVERIFY(failure);
+        QCOMPARE(failure->number, std::int16_t(CursorError::EmptyEntry));
+        boxes.cz.type("  ");
+        failure = cursor.update();
+        QVERIFY(failure);
+        QCOMPARE(failure->number, std::int16_t(CursorError::EmptyEntry));
+        QVERIFY(cursor.addNewPending());
+        QCOMPARE(boxes.cz.boundText(), QString("  "));
+        QVERIFY(!cursor.cancelUpdate());
+
+        boxes.uni.type("");
+        boxes.cz.type("");
+        boxes.note.type("");
+        failure = cursor.update();
+        QVERIFY(failure);
+        QCOMPARE(failure->number, std::int16_t(CursorError::EmptyEntry));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        // Emptying two of the three fields is a change like any other.
+        boxes.uni.type("first");
+        QVERIFY(!cursor.update());
+    }
+
+    // A file that another program holds locked: the Refresh gives up after
+    // the wait allowed, says Busy, and is tried again until the file is free;
+    // a write gives up too and keeps what was typed.
+    void busyFileIsTriedAgain()
+    {
+        const QString path = makeFile(threeEntries());
+        jet::setLockWait(std::chrono::milliseconds(50));
+        const auto restore = qScopeGuard([] { jet::setLockWait(std::chrono::milliseconds(-1)); });
+        int error = 0;
+        auto holder = jet::os::File::open(path.toStdString(), jet::os::File::Mode::ReadWrite, error);
+        QVERIFY(holder);
+        QCOMPARE(holder->lock(jet::os::LockKind::Exclusive), 0);
+
+        RecordCursor cursor;
+        Bound boxes;
+        boxes.bindTo(cursor);
+        QSignalSpy busy(&cursor, &RecordCursor::busyChanged);
+        cursor.setDatabaseName(path);
+        const auto failure = cursor.refresh();
+        QVERIFY(failure);
+        QCOMPARE(failure->number, std::int16_t(CursorError::Busy));
+        QVERIFY(cursor.busy());
+        QCOMPARE(busy.size(), 1);
+        QCOMPARE(cursor.rowCount(), 0);
+        QTest::qWait(2 * RecordCursor::kRetryMs); // tried again, still busy
+        QVERIFY(cursor.busy());
+        QCOMPARE(busy.size(), 1);
+
+        holder->unlock();
+        QTRY_VERIFY(!cursor.busy());
+        QCOMPARE(cursor.rowCount(), 3);
+        QCOMPARE(busy.size(), 2);
+        QCOMPARE(boxes.uni.boundText(), QString("first"));
+
+        // A write meets the lock: refused as Busy, the typed text stays.
+        QCOMPARE(holder->lock(jet::os::LockKind::Exclusive), 0);
+        boxes.note.type("typed");
+        const auto write = cursor.update();
+        QVERIFY(write);
+        QCOMPARE(write->number, std::int16_t(CursorError::Busy));
+        QCOMPARE(boxes.note.boundText(), QString("typed"));
+        holder->unlock();
+        QVERIFY(!cursor.update());
     }
 
     void listModelFollowsRefresh()

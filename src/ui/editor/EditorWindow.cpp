@@ -180,26 +180,34 @@ void EditorWindow::buildControls()
     // Message texts, translated with the window and never shown.
     lblRemove_ = translated("lblRemove", lang::ids::lblRemove, twipsRect(0, 6360, 2535, 255), left);
     lblReply_ = translated("lblReply", lang::ids::lblReply, twipsRect(360, 6360, 4695, 255), left);
+    lblEmpty_ = translated("lblEmpty", lang::ids::lblEmpty, twipsRect(0, 6360, 4695, 255), left);
     lblRemove_->hide();
     lblReply_->hide();
+    lblEmpty_->hide();
+
+    // Shown while the dictionary file is held by another program.
+    lblBusy_ = translated("lblBusy", lang::ids::lblBusy, twipsRect(240, 6165, 5775, 240), left);
+    lblBusy_->setWordWrap(false);
+    lblBusy_->hide();
+    connect(data1_, &dictionary::RecordCursor::busyChanged, lblBusy_, &QLabel::setVisible);
 
     connect(cmdUni_, &QPushButton::clicked, this, [this] { find(false); });
     connect(cmdCz_, &QPushButton::clicked, this, [this] { find(true); });
     connect(cmdFirst_, &QPushButton::clicked, this, [this] {
-        dataValidate();
-        navigation_->first();
+        if (dataValidate())
+            navigation_->first();
     });
     connect(cmdPrevious_, &QPushButton::clicked, this, [this] {
-        dataValidate();
-        navigation_->previous();
+        if (dataValidate())
+            navigation_->previous();
     });
     connect(cmdNext_, &QPushButton::clicked, this, [this] {
-        dataValidate();
-        navigation_->next();
+        if (dataValidate())
+            navigation_->next();
     });
     connect(cmdLast_, &QPushButton::clicked, this, [this] {
-        dataValidate();
-        navigation_->last();
+        if (dataValidate())
+            navigation_->last();
     });
     connect(cmdAdd_, &QPushButton::clicked, this, &EditorWindow::cmdAddClick);
     connect(cmdRemove_, &QPushButton::clicked, this, &EditorWindow::cmdRemoveClick);
@@ -254,18 +262,39 @@ void EditorWindow::tell(const QString& text) const
     services_.messages->show(text, QString(), platform::MessageIcon::None, platform::MessageButtons::Ok);
 }
 
-void EditorWindow::dataValidate()
+bool EditorWindow::tellRefusal(const dictionary::CursorError& failure, bool removal)
+{
+    using dictionary::CursorError;
+    if (failure.number == CursorError::EmptyEntry) {
+        tell(lblEmpty_->text());
+        return true;
+    }
+    tell(saveRefusedText(failure, removal ? RefusedChange::Removal : RefusedChange::Save));
+    if (failure.number == CursorError::ChangedElsewhere) {
+        // The rows shown here no longer match the file: show it as it is.
+        if (const auto again = data1_->refresh(); again && again->number != CursorError::Busy)
+            data1_->raiseError(*again);
+        showButtons();
+        return false;
+    }
+    return true;
+}
+
+bool EditorWindow::dataValidate()
 {
     const bool changed = std::any_of(bound_.begin(), bound_.end(),
                                      [](const BoundLineEdit* box) { return box->dataChanged(); });
     if (!changed)
-        return;
+        return true;
     if (ask(lblReply_->text()) != platform::kAnswerYes)
-        return; // the move that follows drops the edits
+        return true; // the move that follows drops the edits
     if (const auto failure = data1_->update()) {
-        tell(saveRefusedText(*failure));
-        data1_->cancelUpdate();
+        // Nothing was stored: the move does not go on, so that what was
+        // typed stays in the boxes to be put right or dropped by Cancel.
+        tellRefusal(*failure, false);
+        return false;
     }
+    return true;
 }
 
 void EditorWindow::find(bool byCzech)
@@ -276,8 +305,10 @@ void EditorWindow::find(bool byCzech)
                                 : RecordSource::beginningWith(byCzech ? Field::Czech : Field::Universal,
                                                               text.toStdString()));
     // A file that fails meanwhile (removed, damaged) is told by the error
-    // event; the entries shown stay.
-    if (const auto failure = data1_->refresh(); failure && data1_->hasFile())
+    // event; the entries shown stay. A busy file shows lblBusy and is read
+    // again when it is free.
+    if (const auto failure = data1_->refresh();
+        failure && data1_->hasFile() && failure->number != dictionary::CursorError::Busy)
         data1_->raiseError(*failure);
 }
 
@@ -291,8 +322,10 @@ void EditorWindow::cmdAddClick()
 void EditorWindow::cmdUpdateClick()
 {
     if (const auto failure = data1_->update()) {
-        tell(saveRefusedText(*failure));
-        data1_->cancelUpdate(); // nothing may be pending any more: passed over
+        // Nothing was stored. A new entry stays as typed, in the adding
+        // state, to be put right and saved again or dropped by Cancel.
+        if (tellRefusal(*failure, false) && data1_->addNewPending())
+            return;
         showButtons();
         return;
     }
@@ -311,10 +344,11 @@ void EditorWindow::cmdRemoveClick()
     if (ask(lblRemove_->text()) != platform::kAnswerYes)
         return;
     if (const auto failure = data1_->deleteRow()) {
-        // The file refused the removal: the entry stays, and stays shown.
+        // The file refused the removal: the entry stays, and stays shown
+        // (or the file, changed elsewhere, is shown afresh).
         if (failure->number != dictionary::CursorError::NoCurrentRow
             && failure->number != dictionary::CursorError::NoDatabase) {
-            tell(saveRefusedText(*failure, RefusedChange::Removal));
+            tellRefusal(*failure, true);
             return;
         }
     }
@@ -328,8 +362,9 @@ void EditorWindow::cmdRemoveClick()
 
 void EditorWindow::cmdExitClick()
 {
-    // The main window shows what was changed here.
-    if (const auto failure = mainCursor_.refresh())
+    // The main window shows what was changed here (a busy file as soon as
+    // it is free).
+    if (const auto failure = mainCursor_.refresh(); failure && failure->number != dictionary::CursorError::Busy)
         mainCursor_.raiseError(*failure);
     close();
 }

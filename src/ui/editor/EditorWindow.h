@@ -26,6 +26,7 @@ class Translator;
 }
 namespace dictionary {
 class RecordCursor;
+struct CursorError;
 }
 
 namespace ui {
@@ -54,12 +55,16 @@ public:
     // Puts the buttons into the browsing state.
     void showButtons();
     // Offers to store changes typed into the bound boxes (before a move).
-    void dataValidate();
+    // False when the move must not go on: the save was refused, and what was
+    // typed stays in the boxes.
+    bool dataValidate();
 
     dictionary::RecordCursor& data1() const { return *data1_; }
     QLabel* lblUni() const { return lblUni_; }
     QLabel* lblReply() const { return lblReply_; }
     QLabel* lblRemove() const { return lblRemove_; }
+    QLabel* lblEmpty() const { return lblEmpty_; }
+    QLabel* lblBusy() const { return lblBusy_; }
     QLineEdit* txtFind() const { return txtFind_; }
     QLineEdit* txtEn() const { return txtEn_; }
     QLineEdit* txtCz() const { return txtCz_; }
@@ -99,6 +104,9 @@ private:
     void data1Error(int number, const QString& description, int& response);
     int ask(const QString& text) const;
     void tell(const QString& text) const;
+    // Tells why a save or removal was refused; false when the cursor was
+    // shown afresh because the file changed under it.
+    bool tellRefusal(const dictionary::CursorError& failure, bool removal);
 
     const platform::Services& services_;
     lang::Translator& translator_;
@@ -110,6 +118,8 @@ private:
     QLabel* lblUni_ = nullptr;
     QLabel* lblReply_ = nullptr;
     QLabel* lblRemove_ = nullptr;
+    QLabel* lblEmpty_ = nullptr;
+    QLabel* lblBusy_ = nullptr;
     QLineEdit* txtFind_ = nullptr;
     QLineEdit* txtEn_ = nullptr;
     QLineEdit* txtCz_ = nullptr;

@@ -45,6 +45,12 @@ QString reason(const CursorError& failure)
     case CursorError::NoCurrentRow:
     case CursorError::RowDeleted:
         return QStringLiteral("The entry is no longer in the dictionary.");
+    case CursorError::Busy:
+        return QStringLiteral("Another program is using the dictionary file just now. Try again in a moment.");
+    case CursorError::ChangedElsewhere:
+        return QStringLiteral("Another program has replaced or changed the dictionary file since this entry "
+                              "was shown, so the change could have landed on another entry. The dictionary "
+                              "is shown afresh.");
     case CursorError::NotADatabase:
     case CursorError::CannotOpen:
         return QStringLiteral("The dictionary file is damaged or cannot be read: ") + engine;

@@ -7,6 +7,7 @@
 #include "settings/Settings.h"
 #include "dictionary/BoundTextBox.h"
 #include "dictionary/Catalogue.h"
+#include "dictionary/JetWordTable.h"
 #include "dictionary/RecordCursor.h"
 #include "dictionary/WordListModel.h"
 #include "ui/about/AboutWindow.h"
@@ -76,6 +77,9 @@ MainWindow::MainWindow(const platform::Services& services, platform::AppState& s
                        lang::Translator& translator, QWidget* parent)
     : QMainWindow(parent), services_(services), state_(state), translator_(translator)
 {
+    // A file that another program holds locked never freezes the windows:
+    // an open, read or write gives up after a short wait and says so.
+    dictionary::jetfile::useWindowLockWait();
     setObjectName(QStringLiteral("frmDic"));
     setWindowTitle(QStringLiteral("Lexara"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
@@ -259,9 +263,16 @@ void MainWindow::buildControls(QWidget* client)
     lblErr1_ = label("lblErr1", lang::ids::lblErr1, twipsRect(0, 6360, 2775, 255));
     lblErr2_ = label("lblErr2", lang::ids::lblErr2, twipsRect(2760, 6360, 1935, 255));
     lblErrL_ = label("lblErrL", lang::ids::lblErrL, twipsRect(4800, 6360, 2775, 255));
+    lblErrD_ = label("lblErrD", lang::ids::lblErrD, twipsRect(0, 6360, 4695, 255));
     lblErr1_->hide();
     lblErr2_->hide();
     lblErrL_->hide();
+    lblErrD_->hide();
+
+    // Shown while the dictionary file is held by another program.
+    lblBusy_ = label("lblBusy", lang::ids::lblBusy, twipsRect(3120, 120, 6135, 240));
+    lblBusy_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblBusy_->hide();
 }
 
 QMenu* MainWindow::addMenu(const char* name, TextId id)
@@ -370,9 +381,24 @@ bool MainWindow::load()
     if (!translateMainWindow())
         return false;
     // 4
-    state_.currentDictionary = settings::readDatabase(services_.dataFolder);
+    readDatabaseSetting();
     // 5-6
     return openDictionaryAtStart();
+}
+
+void MainWindow::readDatabaseSetting()
+{
+    // Only the six codes name a file: anything else (another name, a path,
+    // "..") would open a file outside data/, so the first dictionary stands
+    // in for it, and the user is told.
+    const QString code = settings::readDatabase(services_.dataFolder);
+    if (dictionary::catalogueRowOf(code) >= 0) {
+        state_.currentDictionary = code;
+        return;
+    }
+    state_.currentDictionary = QLatin1String(dictionary::kCatalogue[0].code);
+    services_.messages->show(lblErrD_->text(), QString(), platform::MessageIcon::Warning,
+                             platform::MessageButtons::Ok);
 }
 
 bool MainWindow::translateMainWindow()
@@ -432,6 +458,7 @@ void MainWindow::buildDictionaryParts()
     dblCzech_->setModel(czechModel_);
     wordSearch_ = new WordSearch(*data1_, txtUniversal_, txtCzech_, dblUniversal_, dblCzech_, this);
     navigation_ = std::make_unique<RecordNavigation>(*data1_, cmdPrevious_, cmdNext_);
+    connect(data1_, &dictionary::RecordCursor::busyChanged, this, [this](bool busy) { lblBusy_->setVisible(busy); });
 }
 
 void MainWindow::cmdFirstClick() { navigation_->first(); }
@@ -463,10 +490,14 @@ bool MainWindow::openIn(dictionary::RecordCursor& cursor, const QString& path)
 {
     const QString before = cursor.databaseName();
     const dictionary::Language languageBefore = cursor.foreignLanguage();
+    const bool wasBusy = cursor.busy();
     cursor.setDatabaseName(path);
     cursor.setForeignLanguage(dictionary::foreignLanguageOf(state_.currentDictionary));
     if (const auto failure = cursor.refresh()) {
-        // The cursor stays on the file it had.
+        // The cursor stays on the file it had (and waits on for it when that
+        // was busy).
+        if (!wasBusy)
+            cursor.stopRetrying();
         cursor.setDatabaseName(before);
         cursor.setForeignLanguage(languageBefore);
         showUnopenableDictionary(QString::fromStdString(failure->description));
@@ -475,34 +506,84 @@ bool MainWindow::openIn(dictionary::RecordCursor& cursor, const QString& path)
     return true;
 }
 
-void MainWindow::openDictionary()
+bool MainWindow::openDictionary()
 {
     const QString path = dictionary::dictionaryPath(services_.dataFolder, state_.currentDictionary);
     if (!dictionaryFilePresent(path)) {
         showMissingDictionary();
-        return;
+        return false;
     }
+    const QString before = data1_->databaseName();
+    const dictionary::Language languageBefore = data1_->foreignLanguage();
     if (!openIn(*data1_, path))
-        return;
+        return false;
     if (editorCursor_) {
         if (dictionary::RecordCursor* editor = editorCursor_()) {
-            editor->setDatabaseName(path);
-            editor->setForeignLanguage(dictionary::foreignLanguageOf(state_.currentDictionary));
-            editor->refresh(); // the same file has just opened here
+            if (!openIn(*editor, path)) {
+                // Both windows stay on the one file they had.
+                data1_->setDatabaseName(before);
+                data1_->setForeignLanguage(languageBefore);
+                data1_->refresh();
+                return false;
+            }
         }
     }
+    return true;
+}
+
+MainWindow::ShownDictionary MainWindow::shownDictionary() const
+{
+    ShownDictionary shown;
+    shown.code = state_.currentDictionary;
+    for (std::size_t i = 0; i < kDictionaryEntries.size(); ++i)
+        shown.checked[i] = menuEntry(kDictionaryEntries[i])->isChecked();
+    // A press on an option button has selected it before its Click runs:
+    // the button of the dictionary open is the one its code names.
+    const int row = dictionary::catalogueRowOf(state_.currentDictionary);
+    shown.selected = row >= 0 ? row : obLang_->selectedIndex();
+    shown.heading1 = lblUniL1_->text();
+    shown.heading2 = lblUniL2_->text();
+    return shown;
+}
+
+void MainWindow::showDictionary(const ShownDictionary& shown)
+{
+    state_.currentDictionary = shown.code;
+    for (std::size_t i = 0; i < kDictionaryEntries.size(); ++i)
+        menuEntry(kDictionaryEntries[i])->setChecked(shown.checked[i]);
+    obLang_->restore(shown.selected);
+    lblUniL1_->setText(shown.heading1);
+    lblUniL2_->setText(shown.heading2);
+    lang::nameControls(this);
 }
 
 void MainWindow::switchDictionary(int row)
 {
+    // Selecting the option button below runs its Click, which comes here
+    // again: the outer run does the work, once, so the file is opened (and a
+    // failure told) once.
+    if (switching_)
+        return;
+    switching_ = true;
+    const ShownDictionary before = shownDictionary();
+    // Nothing on screen names the new dictionary until its file has opened
+    // in both cursors (a press on its button has already selected it).
+    obLang_->restore(before.selected);
+    state_.currentDictionary = QLatin1String(dictionary::kCatalogue[static_cast<std::size_t>(row)].code);
+    if (!openDictionary()) {
+        // Not switched: the window, the editor and the settings written at
+        // exit go on naming the dictionary still open in both cursors.
+        showDictionary(before);
+        switching_ = false;
+        return;
+    }
     notDatabase();
     menuEntry(kDictionaryEntries[static_cast<std::size_t>(row)])->setChecked(true);
-    obLang_->select(row); // runs this switch again, nested, when the selection changes
-    state_.currentDictionary = QLatin1String(dictionary::kCatalogue[static_cast<std::size_t>(row)].code);
+    obLang_->select(row);
     lblUniL1_->setText(obLang_->button(row)->text() + QLatin1Char(':'));
     lblUniL2_->setText(lblUniL1_->text());
     lang::nameControls(this); // the foreign headings name their boxes
-    openDictionary();
+    switching_ = false;
 }
 
 bool MainWindow::openDictionaryAtStart()
@@ -516,7 +597,9 @@ bool MainWindow::openDictionaryAtStart()
     }
     data1_->setDatabaseName(path);
     data1_->setForeignLanguage(dictionary::foreignLanguageOf(state_.currentDictionary));
-    if (const auto failure = data1_->refresh()) {
+    // A file held by another program is read as soon as it is free (the
+    // cursor tries again, lblBusy says so meanwhile); any other failure ends.
+    if (const auto failure = data1_->refresh(); failure && failure->number != dictionary::CursorError::Busy) {
         showUnopenableDictionary(QString::fromStdString(failure->description));
         services_.end->end(platform::kExitMissingFile);
         return false;
@@ -528,13 +611,20 @@ bool MainWindow::openDictionaryAtStart()
             editor->refresh();
         }
     }
-    // 6: select it by its code.
+    // 6: select it by its code. The file has just been opened in both
+    // windows, so the option button is selected without its Click (which
+    // would open it again) and the headings are set as the switch sets them.
     notDatabase();
     const int row = dictionary::catalogueRowOf(state_.currentDictionary);
     if (row < 0)
         return true;
     menuEntry(kDictionaryEntries[static_cast<std::size_t>(row)])->setChecked(true);
-    obLang_->select(row); // a switch never ends the program
+    if (obLang_->selectedIndex() != row) {
+        obLang_->restore(row);
+        lblUniL1_->setText(obLang_->button(row)->text() + QLatin1Char(':'));
+        lblUniL2_->setText(lblUniL1_->text());
+        lang::nameControls(this);
+    }
     return true;
 }
 

@@ -86,6 +86,8 @@ public:
     QLabel* lblErr1() const { return lblErr1_; }
     QLabel* lblErr2() const { return lblErr2_; }
     QLabel* lblErrL() const { return lblErrL_; }
+    QLabel* lblErrD() const { return lblErrD_; }
+    QLabel* lblBusy() const { return lblBusy_; }
     QPushButton* cmdFirst() const { return cmdFirst_; }
     QPushButton* cmdPrevious() const { return cmdPrevious_; }
     QPushButton* cmdNext() const { return cmdNext_; }
@@ -109,8 +111,8 @@ public:
 
     // OpenDictionary: opens the file of the current dictionary in both
     // windows' cursors, or tells that it is missing or cannot be opened (then
-    // both cursors stay on the file they had).
-    void openDictionary();
+    // both cursors stay on the file they had, and it gives false).
+    bool openDictionary();
 
 public slots:
     // The dictionary switch procedures, by catalogue row.
@@ -153,7 +155,20 @@ protected:
     lang::Translator& translator_;
 
 private:
+    // What names the current dictionary on screen, and CurrentDictionary.
+    struct ShownDictionary {
+        QString code;
+        std::array<bool, 6> checked{};
+        int selected = -1;
+        QString heading1, heading2;
+    };
+    ShownDictionary shownDictionary() const;
+    // Puts back what named the dictionary before a switch that failed, so
+    // that the window names the dictionary still open.
+    void showDictionary(const ShownDictionary& shown);
     void switchDictionary(int row);
+    // Step 4 of the load: the "Database" setting, one of the six codes.
+    void readDatabaseSetting();
     // Opens the file in a cursor; false (after the message) when it cannot.
     bool openIn(dictionary::RecordCursor& cursor, const QString& path);
     bool dictionaryFilePresent(const QString& path) const;
@@ -179,6 +194,8 @@ private:
     QLabel* lblErr1_ = nullptr;
     QLabel* lblErr2_ = nullptr;
     QLabel* lblErrL_ = nullptr;
+    QLabel* lblErrD_ = nullptr;
+    QLabel* lblBusy_ = nullptr;
     QPushButton* cmdFirst_ = nullptr;
     QPushButton* cmdPrevious_ = nullptr;
     QPushButton* cmdNext_ = nullptr;
@@ -195,6 +212,7 @@ private:
     EditorHost* editorHost_ = nullptr;
     EditorCursorHook editorCursor_;
     bool shownOnce_ = false;
+    bool switching_ = false;
 };
 
 } // namespace ui

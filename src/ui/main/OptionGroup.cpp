@@ -41,6 +41,14 @@ void OptionGroup::select(int index)
     emit clicked(index);
 }
 
+void OptionGroup::restore(int index)
+{
+    if (index < -1 || index >= count())
+        return;
+    selected_ = index;
+    show(index);
+}
+
 void OptionGroup::userPressed(int index)
 {
     if (index == selected_) {

@@ -29,6 +29,9 @@ public:
     // The selected button's index, or -1.
     int selectedIndex() const { return selected_; }
     void select(int index);
+    // Selects the button without raising clicked: for putting back a
+    // selection that a failed command had changed.
+    void restore(int index);
 
 signals:
     void clicked(int index);

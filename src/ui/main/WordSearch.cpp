@@ -69,8 +69,10 @@ void WordSearch::change(int box)
               : RecordSource::beginningWith(box == 0 ? Field::Universal : Field::Czech, boxes_[box]->text().toStdString());
     cursor_.setRecordSource(source);
     // A file that fails meanwhile (removed, damaged): the lists keep what they
-    // showed and the cursor tells why, once.
-    if (auto failure = cursor_.refresh(); failure && cursor_.hasFile())
+    // showed and the cursor tells why, once. A file held by another program
+    // is searched again as soon as it is free (the window says it is busy).
+    if (auto failure = cursor_.refresh();
+        failure && cursor_.hasFile() && failure->number != dictionary::CursorError::Busy)
         cursor_.raiseError(*failure);
 }
 

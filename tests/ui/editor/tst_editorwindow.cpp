@@ -10,6 +10,7 @@
 #include "dictionary/WordTableStore.h"
 #include "jet/DatabaseCreator.h"
 #include "jet/ColumnType.h"
+#include "jet/OsFile.h"
 #include "jet/WritableDatabase.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
@@ -32,7 +33,9 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <cstdio>
 #include <linux/fs.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -263,7 +266,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("created") << QStringList{} << kBrowsing;
         QTest::newRow("add") << QStringList{"cmdAdd"} << kAdding;
-        QTest::newRow("add, save") << QStringList{"cmdAdd", "cmdUpdate"} << kBrowsing;
+        QTest::newRow("add, save an empty entry (refused)") << QStringList{"cmdAdd", "cmdUpdate"} << kAdding;
         QTest::newRow("add, cancel") << QStringList{"cmdAdd", "cmdCancel"} << kBrowsing;
         QTest::newRow("add, save, add") << QStringList{"cmdAdd", "cmdUpdate", "cmdAdd"} << kAdding;
         QTest::newRow("last, next (end)") << QStringList{"cmdLast", "cmdNext"} << QString("11001101111");
@@ -349,22 +352,40 @@ private slots:
         QCOMPARE(m.buttons, MessageButtons::Ok);
         QCOMPARE(m.icon, platform::MessageIcon::None);
         QVERIFY(m.title.isEmpty());
+        // Nothing stored, and nothing typed is lost: the new entry stays as
+        // typed, in the adding state, to be put right or cancelled.
+        QCOMPARE(states(*e), kAdding);
+        QVERIFY(e->data1().addNewPending());
+        QCOMPARE(e->txtEn()->text(), QString("hippopotamus"));
+        QCOMPARE(e->txtCz()->text(), QString("hroch"));
+        QCOMPARE(f.bytes(), before); // byte for byte
+        e->cmdCancel()->click();
         QCOMPARE(states(*e), kBrowsing);
-        QVERIFY(!e->data1().addNewPending());
-        QCOMPARE(e->txtEn()->text(), QString("cat")); // the change is dropped
-        QCOMPARE(f.bytes(), before);                   // byte for byte
+        QCOMPARE(e->txtEn()->text(), QString("cat"));
 
         // The same through the save question before a move: one message,
-        // nothing stored, and the move goes on.
+        // nothing stored, and the move waits with the typed text kept.
         f.app.messages.shown.clear();
         typeInto(e->txtEn(), "hippopotamus");
         f.app.messages.answers = {kAnswerYes};
         e->cmdNext()->click();
         QCOMPARE(f.app.messages.shown.size(), std::size_t(2));
         QVERIFY(f.app.messages.shown[1].text.contains("at most 10"));
+        QCOMPARE(e->txtEn()->text(), QString("hippopotamus"));
+        QCOMPARE(f.bytes(), before);
+        e->cmdNext()->click(); // answered No: the change is dropped by the move
         QCOMPARE(e->txtEn()->text(), QString("dog"));
         QCOMPARE(f.bytes(), before);
         QCOMPARE(f.stored(), (QStringList{"cat|kočka|", "dog|pes|"}));
+
+        // Put right, the new entry is stored.
+        e->cmdAdd()->click();
+        typeInto(e->txtEn(), "hippopotamus");
+        e->cmdUpdate()->click();
+        typeInto(e->txtEn(), "hippo");
+        e->cmdUpdate()->click();
+        QCOMPARE(states(*e), kBrowsing);
+        QCOMPARE(f.stored(), (QStringList{"cat|kočka|", "dog|pes|", "hippo||"}));
     }
 
     void saveAndRemoveRefusedByAReadOnlyFile()
@@ -384,6 +405,9 @@ private slots:
         QVERIFY2(f.app.messages.shown[0].text.contains("not saved")
                      && f.app.messages.shown[0].text.contains("read-only"),
                  qPrintable(f.app.messages.shown[0].text));
+        QCOMPARE(states(*e), kAdding); // what was typed stays
+        QCOMPARE(e->txtEn()->text(), QString("cat"));
+        e->cmdCancel()->click();
         QCOMPARE(states(*e), kBrowsing);
         QCOMPARE(e->txtEn()->text(), QString("a*b"));
 
@@ -641,6 +665,123 @@ private slots:
             QCOMPARE(e.lblUni()->text(), f.window->lblUniL1()->text()); // passed by the edit command
             e.close();
         });
+    }
+
+    // An entry with nothing in it is not saved; the user is told in the
+    // interface language and what was typed stays.
+    void emptyEntryRefused()
+    {
+        Fixture f;
+        QVERIFY(f.window->load());
+        const QByteArray before = f.bytes();
+        ui::EditorWindow* e = f.editor();
+        QCOMPARE(e->lblEmpty()->text(), QString("The record is empty. Type a word before saving."));
+        QVERIFY(e->lblEmpty()->isHidden());
+        e->cmdAdd()->click();
+        e->cmdUpdate()->click();
+        QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
+        QCOMPARE(f.app.messages.shown[0].text, e->lblEmpty()->text());
+        QCOMPARE(f.app.messages.shown[0].buttons, MessageButtons::Ok);
+        QCOMPARE(states(*e), kAdding);
+        typeInto(e->txtCz(), "   ");
+        e->cmdUpdate()->click();
+        QCOMPARE(f.app.messages.shown.size(), std::size_t(2));
+        QCOMPARE(e->txtCz()->text(), QString("   "));
+        QCOMPARE(states(*e), kAdding);
+        QCOMPARE(f.bytes(), before);
+        e->cmdCancel()->click();
+
+        // An entry emptied of all three texts, saved before a move.
+        e->txtEn()->clear();
+        e->txtCz()->clear();
+        f.app.messages.answers = {kAnswerYes};
+        e->cmdNext()->click();
+        QCOMPARE(f.app.messages.shown.size(), std::size_t(4));
+        QCOMPARE(f.app.messages.shown[3].text, e->lblEmpty()->text());
+        QCOMPARE(e->txtEn()->text(), QString()); // still the emptied entry
+        QCOMPARE(f.bytes(), before);
+        QCOMPARE(f.stored().size(), int(kEnglish.size()));
+    }
+
+    // The file replaced by another program while the editor shows it (as
+    // `lexara-import --rebuild` does): a removal or a save by the row's
+    // address is refused, and the editor shows the file afresh.
+    void writesToAReplacedFileRefused()
+    {
+        Fixture f;
+        QVERIFY(f.window->load());
+        ui::EditorWindow* e = f.editor();
+        QCOMPARE(e->txtEn()->text(), QString("a*b"));
+        const auto replace = [&f](const std::vector<Entry>& entries) {
+            const QString other = f.app.path(QStringLiteral("other.mdb"));
+            fixture::makeDictionary(other.toStdString(), entries);
+            QCOMPARE(std::rename(other.toLocal8Bit().constData(), f.file().toLocal8Bit().constData()), 0);
+        };
+        replace({{"abbiegen", "odbočit", "ab"}, {"Abend", "večer", {}}, {"aber", "ale", {}},
+                 {"acht", "osm", {}}, {"Affe", "opice", {}}});
+        const QByteArray replaced = f.bytes();
+
+        f.app.messages.answers = {kAnswerYes};
+        e->cmdRemove()->click();
+        QCOMPARE(f.app.messages.shown.size(), std::size_t(2));
+        QVERIFY2(f.app.messages.shown[1].text.contains("not removed")
+                     && f.app.messages.shown[1].text.contains("replaced or changed"),
+                 qPrintable(f.app.messages.shown[1].text));
+        QCOMPARE(f.bytes(), replaced);
+        QCOMPARE(e->txtEn()->text(), QString("abbiegen")); // shown afresh
+        QCOMPARE(e->data1().rowCount(), 5);
+
+        replace({{"zwei", "dva", {}}, {"drei", "tři", {}}});
+        const QByteArray again = f.bytes();
+        typeInto(e->txtNote(), "a note for abbiegen");
+        f.app.messages.answers = {kAnswerYes};
+        e->cmdNext()->click();
+        QCOMPARE(f.app.messages.shown.size(), std::size_t(4));
+        QVERIFY2(f.app.messages.shown[3].text.contains("not saved")
+                     && f.app.messages.shown[3].text.contains("replaced or changed"),
+                 qPrintable(f.app.messages.shown[3].text));
+        QCOMPARE(f.bytes(), again);
+        QCOMPARE(e->txtEn()->text(), QString("drei"));
+        QCOMPARE(states(*e), kBrowsing);
+    }
+
+    // A dictionary file held locked by another program: the save says so
+    // and keeps what was typed; a find says the dictionary is busy without a
+    // box and shows it when it is free.
+    void busyFile()
+    {
+        Fixture f;
+        QVERIFY(f.window->load());
+        ui::EditorWindow* e = f.editor();
+        int error = 0;
+        auto holder = jet::os::File::open(f.file().toStdString(), jet::os::File::Mode::ReadWrite, error);
+        QVERIFY(holder);
+        QCOMPARE(holder->lock(jet::os::LockKind::Exclusive), 0);
+        e->cmdAdd()->click();
+        typeInto(e->txtEn(), "cat");
+        e->cmdUpdate()->click();
+        QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
+        QVERIFY2(f.app.messages.shown[0].text.contains("not saved")
+                     && f.app.messages.shown[0].text.contains("Another program is using the dictionary file"),
+                 qPrintable(f.app.messages.shown[0].text));
+        QCOMPARE(states(*e), kAdding);
+        QCOMPARE(e->txtEn()->text(), QString("cat"));
+        holder->unlock();
+        e->cmdUpdate()->click(); // saved again, now that the file is free
+        QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
+        QCOMPARE(states(*e), kBrowsing);
+        QVERIFY(f.stored().contains("cat||"));
+
+        QCOMPARE(::utimensat(AT_FDCWD, f.file().toLocal8Bit().constData(), nullptr, 0), 0);
+        QCOMPARE(holder->lock(jet::os::LockKind::Exclusive), 0);
+        typeInto(e->txtFind(), "ho");
+        e->cmdUni()->click();
+        QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
+        QVERIFY(!e->lblBusy()->isHidden());
+        holder->unlock();
+        QTRY_COMPARE(e->data1().rowCount(), 2);
+        QVERIFY(e->lblBusy()->isHidden());
+        QCOMPARE(e->txtEn()->text(), QString("hour"));
     }
 
     void refusalsInPlainWords_data()

@@ -259,6 +259,7 @@ private slots:
     void dictionaryButtonsAreOneExclusiveGroup()
     {
         Fixture f;
+        fixture::makeDictionary(f.app.path(QStringLiteral("data/DeCz.mdb")).toStdString(), {{"Haus", "dům", {}}});
         QVERIFY(f.window->load());
         ui::OptionGroup& group = f.window->obLang();
         QCOMPARE(group.count(), 6);
@@ -288,8 +289,9 @@ private slots:
     void namesFollowTheDictionary()
     {
         Fixture f;
+        fixture::makeDictionary(f.app.path(QStringLiteral("data/FrCz.mdb")).toStdString(), {{"maison", "dům", {}}});
         QVERIFY(f.window->load());
-        f.window->obLang().button(1)->click(); // France; its file is missing (told)
+        f.window->obLang().button(1)->click(); // France
         QCOMPARE(f.window->lblUniL1()->text(), QStringLiteral("France:"));
         QCOMPARE(accessibleName(f.window->txtUniversal()), QStringLiteral("Find: France"));
         QCOMPARE(accessibleName(f.window->dblUniversal()), QStringLiteral("France"));

@@ -75,6 +75,24 @@ private slots:
         QCOMPARE(group->selectedIndex(), 1);
     }
 
+    // Putting back a selection raises nothing; a later select of the
+    // button that was selected before counts as a change again.
+    void restoreRaisesNothing()
+    {
+        QSignalSpy spy(group, &ui::OptionGroup::clicked);
+        QTest::mouseClick(group->button(2), Qt::LeftButton);
+        QCOMPARE(spy.count(), 1);
+        group->restore(0);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(group->selectedIndex(), 0);
+        QVERIFY(group->button(0)->isChecked());
+        QVERIFY(!group->button(2)->isChecked());
+        group->select(2);
+        QCOMPARE(spy.count(), 2);
+        group->restore(9); // no such button: nothing
+        QCOMPARE(group->selectedIndex(), 2);
+    }
+
 private:
     QWidget* window = nullptr;
     ui::OptionGroup* group = nullptr;

@@ -5,6 +5,9 @@
 #include "FakeServices.h"
 
 #include "dictionary/RecordCursor.h"
+#include "jet/OsFile.h"
+#include "ui/editor/EditorHost.h"
+#include "ui/editor/EditorWindow.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "ui/main/MainWindow.h"
@@ -19,8 +22,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -206,10 +212,184 @@ private slots:
         QCOMPARE(int(f.app.messages.shown.size()), 1);
         QVERIFY(f.app.messages.shown[0].text.startsWith("[\\data\\ItCz.mdb]\r"));
         QCOMPARE(f.list(f.window->dblUniversal()).size(), int(kEnglish.size())); // still EnCz
-        f.window->menuEntry(lang::ids::mFsp)->trigger(); // from the menu: twice
-        QCOMPARE(int(f.app.messages.shown.size()), 3);
-        QCOMPARE(f.app.state.currentDictionary, QString("SpCz"));
+        f.window->menuEntry(lang::ids::mFsp)->trigger(); // from the menu: once too
+        QCOMPARE(int(f.app.messages.shown.size()), 2);
+        QVERIFY(f.app.messages.shown[1].text.startsWith("[\\data\\SpCz.mdb]\r"));
+        QCOMPARE(f.app.state.currentDictionary, QString("EnCz")); // the one still open
         QVERIFY(!f.app.end.ended());
+    }
+
+    // A switch to a dictionary that cannot be opened leaves everything
+    // naming the one still open in both cursors: headings, option button,
+    // File check mark, the editor's label, and the settings written at exit.
+    void failedSwitchNamesTheOpenDictionary_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("missing, option button") << false << false;
+        QTest::newRow("missing, File menu") << false << true;
+        QTest::newRow("damaged, option button") << true << false;
+        QTest::newRow("damaged, File menu") << true << true;
+    }
+    void failedSwitchNamesTheOpenDictionary()
+    {
+        QFETCH(bool, damaged);
+        QFETCH(bool, fromMenu);
+        Fixture f;
+        if (damaged)
+            f.app.writeFile(QStringLiteral("data/DeCz.mdb"), QByteArray(4096, 'x'));
+        QVERIFY(f.window->load());
+        f.window->obLang().select(1); // FrCz opens: the headings name it
+        QCOMPARE(f.window->lblUniL1()->text(), QString("France:"));
+        // Behind the message, too, the window names the dictionary open.
+        QString behindTheMessage;
+        f.app.messages.onShow = [&f, &behindTheMessage](const fakes::ShownMessage&) {
+            behindTheMessage = f.window->lblUniL1()->text() + QString::number(f.window->obLang().selectedIndex())
+                               + (f.window->menuEntry(lang::ids::mFge)->isChecked() ? "G" : "");
+        };
+        if (fromMenu)
+            f.window->menuEntry(lang::ids::mFge)->trigger();
+        else
+            f.window->obLang().button(2)->click();
+        QCOMPARE(int(f.app.messages.shown.size()), 1); // told once
+        QVERIFY(f.app.messages.shown[0].text.startsWith("[\\data\\DeCz.mdb]\r"));
+        QCOMPARE(behindTheMessage, QString("France:1"));
+        f.app.messages.onShow = nullptr;
+        if (!damaged) {
+            QCOMPARE(f.app.messages.shown[0].text,
+                     QString("[\\data\\DeCz.mdb]\rAlas file with database isn't installed?\rPleas you this file install!!!"));
+            QCOMPARE(f.app.messages.shown[0].icon, platform::MessageIcon::Warning);
+        }
+        QCOMPARE(f.app.state.currentDictionary, QString("FrCz"));
+        QCOMPARE(f.window->obLang().selectedIndex(), 1);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(f.window->obLang().button(i)->isChecked(), i == 1);
+        for (lang::TextId id = lang::ids::mFen; id <= lang::ids::mFun; ++id)
+            QCOMPARE(f.window->menuEntry(id)->isChecked(), id == lang::ids::mFfr);
+        QCOMPARE(f.window->lblUniL1()->text(), QString("France:"));
+        QCOMPARE(f.window->lblUniL2()->text(), QString("France:"));
+        QVERIFY(f.window->data1().databaseName().endsWith("data/FrCz.mdb"));
+        QCOMPARE(f.list(f.window->dblUniversal()), (QStringList{"école", "maison"}));
+
+        // The editor names the dictionary it writes to.
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            ui::EditorWindow* e = f.window->editorHost().existing();
+            QVERIFY(e);
+            ran = true;
+            QCOMPARE(e->lblUni()->text(), QString("France:"));
+            QVERIFY(e->data1().databaseName().endsWith("data/FrCz.mdb"));
+            e->close();
+        });
+        f.window->menuEntry(lang::ids::mDedit)->trigger();
+        QVERIFY(ran);
+
+        // At exit the settings name a file that opens.
+        f.window->close();
+        QVERIFY(f.app.readFile(QStringLiteral("Quorvi.ini")).contains("Database=FrCz"));
+
+        // Once the file is there, the switch goes through.
+        QFile::remove(f.app.path(QStringLiteral("data/DeCz.mdb")));
+        f.make("DeCz", {{"eins", "jedna", {}}});
+        f.window->obLang().button(2)->click();
+        QCOMPARE(f.app.state.currentDictionary, QString("DeCz"));
+        QCOMPARE(f.window->lblUniL1()->text(), QString("Germany:"));
+        QVERIFY(f.window->menuEntry(lang::ids::mFge)->isChecked());
+        QCOMPARE(f.list(f.window->dblUniversal()), QStringList{"eins"});
+    }
+
+    // "Database" takes only the six codes: anything else, a path above all,
+    // never names a file; the first dictionary stands in, and the user is told.
+    void unknownDatabaseSettingFallsBackToTheFirst_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("unknown code, its file there") << "XxCz";
+        QTest::newRow("a path to a file outside data") << "../x";
+        QTest::newRow("a path above the folder") << "../../x";
+        QTest::newRow("letter case") << "encz";
+        QTest::newRow("empty") << "";
+    }
+    void unknownDatabaseSettingFallsBackToTheFirst()
+    {
+        QFETCH(QString, code);
+        Fixture f(code);
+        if (code == "XxCz" || code == "../x")
+            f.make(code.toLatin1().constData(), {{"outside", "venku", {}}});
+        QVERIFY(f.window->load());
+        QVERIFY(!f.app.end.ended());
+        QCOMPARE(int(f.app.messages.shown.size()), 1);
+        QCOMPARE(f.app.messages.shown[0].text,
+                 QString("The dictionary named in the settings is unknown; the English - Czech dictionary is opened."));
+        QCOMPARE(f.app.messages.shown[0].icon, platform::MessageIcon::Warning);
+        QCOMPARE(f.app.state.currentDictionary, QString("EnCz"));
+        QVERIFY(f.window->data1().databaseName().endsWith("/data/EnCz.mdb"));
+        QCOMPARE(f.list(f.window->dblUniversal()).size(), int(kEnglish.size()));
+        QVERIFY(f.window->menuEntry(lang::ids::mFen)->isChecked());
+        QCOMPARE(f.window->obLang().selectedIndex(), 0);
+        f.window->close();
+        QVERIFY(f.app.readFile(QStringLiteral("Quorvi.ini")).contains("Database=EnCz"));
+    }
+
+    // A dictionary file held locked by another program never freezes the
+    // window: it says the dictionary is busy and shows it when it is free.
+    void busyDictionaryIsShownWhenFree()
+    {
+        Fixture f;
+        const std::string file = f.app.path(QStringLiteral("data/EnCz.mdb")).toStdString();
+        int error = 0;
+        auto holder = jet::os::File::open(file, jet::os::File::Mode::ReadWrite, error);
+        QVERIFY(holder);
+        QCOMPARE(holder->lock(jet::os::LockKind::Exclusive), 0);
+
+        QVERIFY(f.window->load()); // at start: not an end, no box
+        QVERIFY(!f.app.end.ended());
+        QVERIFY(f.app.messages.shown.empty());
+        QVERIFY(!f.window->lblBusy()->isHidden());
+        QCOMPARE(f.window->lblBusy()->text(),
+                 QString("Another program is using the database; waiting for it..."));
+        QCOMPARE(f.list(f.window->dblUniversal()).size(), 0);
+        holder->unlock();
+        QTRY_COMPARE(f.list(f.window->dblUniversal()).size(), int(kEnglish.size()));
+        QVERIFY(f.window->lblBusy()->isHidden());
+        QVERIFY(f.window->editorHost().existing());
+        QTRY_COMPARE(f.window->editorHost().existing()->data1().rowCount(), int(kEnglish.size()));
+
+        // While searching: the file changed meanwhile and is held again.
+        QCOMPARE(::utimensat(AT_FDCWD, file.c_str(), nullptr, 0), 0);
+        QCOMPARE(holder->lock(jet::os::LockKind::Exclusive), 0);
+        QTest::keyClick(f.window->txtUniversal(), 'h');
+        QVERIFY(f.app.messages.shown.empty());
+        QVERIFY(!f.window->lblBusy()->isHidden());
+        holder->unlock();
+        QTRY_COMPARE(f.list(f.window->dblUniversal()), (QStringList{"hat", "Hotel", "hour", "house"}));
+        QVERIFY(f.window->lblBusy()->isHidden());
+        QVERIFY(f.app.messages.shown.empty());
+    }
+
+    // The busy notice fits its place in every interface language, in both
+    // windows.
+    void busyNoticeFitsInEveryLanguage()
+    {
+        Fixture f;
+        for (const QString& name : ui::MainWindow::languageNames())
+            QVERIFY(name == "English" || f.app.copyLanguageFile(name));
+        QVERIFY(f.window->load());
+        for (int i = 0; i < 7; ++i) {
+            f.window->languageCommand(i);
+            if (ui::EditorWindow* old = f.window->editorHost().existing()) {
+                old->close();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            ui::EditorWindow* editor = f.window->editorHost().window();
+            QVERIFY(editor);
+            for (QLabel* label : {f.window->lblBusy(), editor->lblBusy()}) {
+                QVERIFY(!label->text().isEmpty());
+                const int needed = label->fontMetrics().horizontalAdvance(label->text());
+                QVERIFY2(needed <= label->width(),
+                         qPrintable(ui::MainWindow::languageNames()[std::size_t(i)] + u' '
+                                    + QString::number(needed) + u'>' + QString::number(label->width())));
+            }
+        }
     }
 
     void startWithEachCode_data()
@@ -219,7 +399,6 @@ private slots:
         QTest::addColumn<QString>("heading");
         QTest::newRow("EnCz") << "EnCz" << 0 << "English:";
         QTest::newRow("FrCz") << "FrCz" << 1 << "France:";
-        QTest::newRow("unknown code") << "XxCz" << 0 << "English:";
     }
     void startWithEachCode()
     {
@@ -227,8 +406,6 @@ private slots:
         QFETCH(int, option);
         QFETCH(QString, heading);
         Fixture f(code);
-        if (code == "XxCz")
-            f.make("XxCz", {{"x", "y", {}}});
         QVERIFY(f.window->load());
         QCOMPARE(f.window->obLang().selectedIndex(), option);
         QCOMPARE(f.window->lblUniL1()->text(), heading);
@@ -245,6 +422,20 @@ private slots:
         QVERIFY(f.app.end.ended());
         QCOMPARE(int(f.app.messages.shown.size()), 1);
         QVERIFY(f.app.messages.shown[0].text.contains("EnCz.mdb"));
+    }
+
+    // A dictionary missing at start still ends the program, the settings
+    // untouched, so the next start meets the same setting.
+    void missingFileAtStartEnds()
+    {
+        Fixture f(QStringLiteral("DeCz"));
+        const QByteArray settings = f.app.readFile(QStringLiteral("Quorvi.ini"));
+        QVERIFY(!f.window->load());
+        QCOMPARE(f.app.end.statuses, std::vector<int>{platform::kExitMissingFile});
+        QCOMPARE(int(f.app.messages.shown.size()), 1);
+        QCOMPARE(f.app.messages.shown[0].text,
+                 QString("[\\data\\DeCz.mdb]\rAlas file with database isn't installed?\rPleas you this file install!!!"));
+        QCOMPARE(f.app.readFile(QStringLiteral("Quorvi.ini")), settings);
     }
 
     void damagedFileAtSwitchKeepsTheDictionary()
