@@ -110,7 +110,7 @@ void PageTransaction::commit()
         }
         throw;
     }
-    journal::remove(path_);
+    journal::remove(file_);
     for (auto& [number, page] : pages_) {
         page.dirty = false;
         page.original.clear();
