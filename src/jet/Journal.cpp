@@ -126,8 +126,15 @@ Found find(const std::string& path)
     }
     if (size < want)
         return out;
-    // The checksum of everything before the trailer, a piece at a time.
+    // The trailer first: without it the journal was cut short, and its
+    // checksum need not be computed.
     const std::uint64_t end = size - 16;
+    std::uint8_t trailer[16];
+    if (int e = out.file->read(end, trailer))
+        fail("cannot read the rollback journal " + path, e);
+    if (std::memcmp(trailer + 8, kTrailer, 8) != 0)
+        return out;
+    // The checksum of everything before the trailer, a piece at a time.
     std::vector<std::uint8_t> piece(kChunk);
     std::uint64_t h = 1469598103934665603ull;
     for (std::uint64_t at = 0; at < end;) {
@@ -140,10 +147,7 @@ Found find(const std::string& path)
         }
         at += n;
     }
-    std::uint8_t trailer[16];
-    if (int e = out.file->read(end, trailer))
-        fail("cannot read the rollback journal " + path, e);
-    if (std::memcmp(trailer + 8, kTrailer, 8) == 0 && get64(trailer) == h)
+    if (get64(trailer) == h)
         out.shape = Found::Shape::Complete;
     return out;
 }

@@ -28,8 +28,8 @@ std::string hardLinked(const os::File& file)
     if (file.links(links) != 0 || links <= 1)
         return {};
     return "it has " + std::to_string(links) +
-           " names (hard links), and a change through one of them could not be rolled back by a program that "
-           "opens another; it is read only until it has one name (copy it instead of linking it)";
+           " names (hard links): a change made through one could not be rolled back by a program that opens "
+           "another; give it one name to write it, or write a copy";
 }
 
 } // namespace

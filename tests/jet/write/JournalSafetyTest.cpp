@@ -21,6 +21,14 @@
 #include "jet/Journal.h"
 #include "jet/WritableDatabase.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LEXARA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LEXARA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace fs = std::filesystem;
 using jet::writer::WritableDatabase;
 namespace journal = jet::writer::journal;
@@ -159,13 +167,21 @@ void put64(std::uint8_t* p, std::uint64_t v)
     put32(p + 4, std::uint32_t(v >> 32));
 }
 
-void sparseJournal(const std::string& path, const std::vector<std::uint8_t>& head, std::uint64_t length)
+// A sparse journal of the given length beginning with head; with trailer,
+// it ends as a complete journal does (its checksum zero, so wrong).
+void sparseJournal(const std::string& path, const std::vector<std::uint8_t>& head, std::uint64_t length,
+                   bool trailer)
 {
     {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
     }
     fs::resize_file(path, length);
+    if (trailer) {
+        std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp(std::streamoff(length - 8));
+        out.write("COMPLETE", 8);
+    }
 }
 
 std::vector<std::uint8_t> journalHeader(std::uint32_t pageSize, std::uint32_t count, std::uint64_t originalSize)
@@ -183,7 +199,7 @@ int inBoundedChild(const std::function<int()>& body)
 {
     const pid_t pid = fork();
     if (pid == 0) {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(LEXARA_ADDRESS_SANITIZER)
         // The address sanitizer reserves far more address space than this.
         rlimit limit{512ull << 20, 512ull << 20};
         setrlimit(RLIMIT_AS, &limit);
@@ -214,13 +230,17 @@ TEST(hugeJournalsAreJudgedByPiecesAndRefusedWhenTheyCannotBeOne)
         std::uint64_t length;
         bool refused;      // left alone with a note, writing refused; otherwise removed as cut short
         const char* reason; // in the note
+        bool trailer = false;
     };
-    const std::uint32_t pages300k = 300000;
+    const std::uint32_t pages300k = 300000, pages150k = 150000;
     const Case cases[] = {
         {"1.2 GB of zeros (cut short before its header)", {}, GB + GB / 5, false, ""},
-        {"a header and 1.2 GB, as long as it says, its checksum wrong",
+        {"a header and 1.2 GB, as long as it says, without its trailer",
          journalHeader(4096, pages300k, std::uint64_t(pages300k) * 4096),
          48 + std::uint64_t(pages300k) * 4100 + 16, false, ""},
+        {"a header, 600 MB and a trailer, its checksum wrong",
+         journalHeader(4096, pages150k, std::uint64_t(pages150k) * 4096),
+         48 + std::uint64_t(pages150k) * 4100 + 16, false, "", true},
         {"a header of one page and 20 GB", journalHeader(4096, 1, 16 * 4096), 20 * GB, true,
          "where its header gives 4164 bytes"},
         {"more pages than the database had", journalHeader(4096, pages300k, 16 * 4096),
@@ -233,7 +253,7 @@ TEST(hugeJournalsAreJudgedByPiecesAndRefusedWhenTheyCannotBeOne)
         const std::string path = createdDictionary(wfix::scratchDir());
         WritableDatabase::open(path)->insert("Slovicka", {{"Universal", "kept"}});
         const auto bytes = wfix::fileBytes(path);
-        sparseJournal(journal::pathFor(path), c.head, c.length);
+        sparseJournal(journal::pathFor(path), c.head, c.length, c.trailer);
 
         const int status = inBoundedChild([&] {
             auto db = WritableDatabase::open(path);
