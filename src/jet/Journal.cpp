@@ -5,6 +5,7 @@
 #include "jet/WriteError.h"
 
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <cstring>
 
@@ -47,75 +48,183 @@ struct Parsed {
     std::uint64_t originalSize = 0, device = 0, inode = 0, headerHash = 0;
 };
 
-// A journal whose every byte made it to disk.
-bool parse(const std::vector<std::uint8_t>& buf, Parsed& out)
-{
-    if (buf.size() < kHeaderSize + 16 || std::memcmp(buf.data(), kMagic, 8) != 0)
-        return false;
-    out.pageSize = bytes::get32(buf.data() + 8);
-    out.count = bytes::get32(buf.data() + 12);
-    out.originalSize = get64(buf.data() + 16);
-    out.device = get64(buf.data() + 24);
-    out.inode = get64(buf.data() + 32);
-    out.headerHash = get64(buf.data() + 40);
-    const std::uint64_t want = kHeaderSize + std::uint64_t(out.count) * (4 + std::uint64_t(out.pageSize)) + 16;
-    if ((out.pageSize != 2048 && out.pageSize != 4096) || buf.size() != want)
-        return false;
-    const std::size_t end = buf.size() - 16;
-    return std::memcmp(buf.data() + end + 8, kTrailer, 8) == 0 && get64(buf.data() + end) == fnv1a(buf.data(), end);
-}
+// The largest file the engine writes has 2^24 pages (see PageTransaction);
+// no journal of it can be longer than every one of its pages saved once.
+constexpr std::uint64_t kMaxPages = 0x01000000;
+constexpr std::uint64_t kMaxJournalSize = kHeaderSize + kMaxPages * (4 + 4096) + 16;
+// The journal is read by pieces of this size at most (besides one page).
+constexpr std::size_t kChunk = 64 * 1024;
 
-bool readJournal(const std::string& path, std::vector<std::uint8_t>& buf, bool& present)
+// A journal file as found, judged without holding more than a page of it.
+struct Found {
+    enum class Shape {
+        Absent,
+        Incomplete, // cut short before its last byte reached the disk
+        Complete,   // every byte there, its checksum right
+        OlderKind,  // a complete journal of a format that names no file
+        NotAJournal // cannot have been written as a journal (why says it)
+    } shape = Shape::Absent;
+    Parsed j;
+    std::unique_ptr<os::File> file;
+    std::string why;
+};
+
+std::string bytesText(std::uint64_t n) { return std::to_string(n) + " bytes"; }
+
+Found find(const std::string& path)
 {
+    Found out;
     int error = 0;
-    auto f = os::File::open(path, os::File::Mode::Read, error);
-    present = f != nullptr || error != ENOENT;
-    if (!f)
-        return error == ENOENT;
+    out.file = os::File::open(path, os::File::Mode::Read, error);
+    if (!out.file) {
+        if (error == ENOENT)
+            return out;
+        fail("cannot read the rollback journal " + path, error);
+    }
     std::uint64_t size = 0;
-    if (f->size(size) != 0)
-        return false;
-    buf.resize(std::size_t(size));
-    return f->read(0, buf) == 0;
+    if (int e = out.file->size(size))
+        fail("cannot read the rollback journal " + path, e);
+    if (size > kMaxJournalSize) {
+        out.shape = Found::Shape::NotAJournal;
+        out.why = "it is " + bytesText(size) + " long, more than a rollback journal can be";
+        return out;
+    }
+    std::uint8_t head[kHeaderSize] = {};
+    const std::size_t headBytes = std::size_t(std::min<std::uint64_t>(size, kHeaderSize));
+    if (int e = out.file->read(0, {head, headBytes}))
+        fail("cannot read the rollback journal " + path, e);
+    out.shape = Found::Shape::Incomplete;
+    if (headBytes < 8 || std::memcmp(head, kMagic, 8) != 0) {
+        // An older journal format is complete but not ours to judge.
+        if (headBytes >= 8 && std::memcmp(head, "LXJOURN", 7) == 0 && head[7] != std::uint8_t(kMagic[7]))
+            out.shape = Found::Shape::OlderKind;
+        return out;
+    }
+    if (size < kHeaderSize + 16)
+        return out;
+    Parsed& j = out.j;
+    j.pageSize = bytes::get32(head + 8);
+    j.count = bytes::get32(head + 12);
+    j.originalSize = get64(head + 16);
+    j.device = get64(head + 24);
+    j.inode = get64(head + 32);
+    j.headerHash = get64(head + 40);
+    std::string why;
+    if (j.pageSize != 2048 && j.pageSize != 4096)
+        why = "its header gives a page size of " + std::to_string(j.pageSize);
+    else if (j.originalSize % j.pageSize != 0 || j.originalSize / j.pageSize > kMaxPages)
+        why = "its header gives a database length of " + bytesText(j.originalSize);
+    else if (j.count > j.originalSize / j.pageSize)
+        why = "its header counts " + std::to_string(j.count) + " pages, more than the database had";
+    const std::uint64_t want = kHeaderSize + std::uint64_t(j.count) * (4 + std::uint64_t(j.pageSize)) + 16;
+    if (why.empty() && size > want)
+        why = "it is " + bytesText(size) + " long where its header gives " + bytesText(want);
+    if (!why.empty()) {
+        out.shape = Found::Shape::NotAJournal;
+        out.why = why;
+        return out;
+    }
+    if (size < want)
+        return out;
+    // The trailer first: without it the journal was cut short, and its
+    // checksum need not be computed.
+    const std::uint64_t end = size - 16;
+    std::uint8_t trailer[16];
+    if (int e = out.file->read(end, trailer))
+        fail("cannot read the rollback journal " + path, e);
+    if (std::memcmp(trailer + 8, kTrailer, 8) != 0)
+        return out;
+    // The checksum of everything before the trailer, a piece at a time.
+    std::vector<std::uint8_t> piece(kChunk);
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint64_t at = 0; at < end;) {
+        const std::size_t n = std::size_t(std::min<std::uint64_t>(kChunk, end - at));
+        if (int e = out.file->read(at, {piece.data(), n}))
+            fail("cannot read the rollback journal " + path, e);
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= piece[i];
+            h *= 1099511628211ull;
+        }
+        at += n;
+    }
+    if (get64(trailer) == h)
+        out.shape = Found::Shape::Complete;
+    return out;
 }
 
-// Why the journal is not this database's, or "" when it is.
-std::string mismatch(os::File& db, const std::vector<std::uint8_t>& buf, const Parsed& j)
+// The page number of the i-th saved page.
+std::uint32_t savedNumber(Found& f, std::uint32_t i)
 {
+    std::uint8_t n[4];
+    if (int e = f.file->read(kHeaderSize + std::uint64_t(i) * (4 + f.j.pageSize), n))
+        fail("cannot read the rollback journal " + f.file->path(), e);
+    return bytes::get32(n);
+}
+
+// Why the complete journal f is not this database's in its present state, or
+// "" when it is. withIdentity: it must also have been made for this very
+// file (device and inode); without, the file's header page must be the one
+// the journal recorded.
+std::string mismatch(os::File& db, Found& f, bool withIdentity)
+{
+    const Parsed& j = f.j;
     os::Stamp now;
     if (int e = db.stamp(now))
         fail("cannot read the size of " + db.path(), e);
-    if (now.identity.device != j.device || now.identity.inode != j.inode)
+    if (withIdentity && (now.identity.device != j.device || now.identity.inode != j.inode))
         return "it was made for another file";
     // A transaction only adds pages; a file shorter than before it is another one.
-    if (j.originalSize % j.pageSize != 0 || now.size < j.originalSize)
+    if (now.size < j.originalSize)
         return "it was made for a file of another length";
     const std::uint32_t pages = std::uint32_t(j.originalSize / j.pageSize);
     bool savedHeader = false;
-    std::size_t at = kHeaderSize;
-    for (std::uint32_t i = 0; i < j.count; ++i, at += 4 + j.pageSize) {
-        const std::uint32_t number = bytes::get32(buf.data() + at);
+    std::vector<std::uint8_t> page(j.pageSize);
+    for (std::uint32_t i = 0; i < j.count; ++i) {
+        const std::uint32_t number = savedNumber(f, i);
         if (number >= pages)
             return "it names page " + std::to_string(number) + ", past the file's old end";
         if (number == 0) {
             savedHeader = true;
-            if (fnv1a(buf.data() + at + 4, j.pageSize) != j.headerHash)
+            if (int e = f.file->read(kHeaderSize + std::uint64_t(i) * (4 + j.pageSize) + 4, page))
+                fail("cannot read the rollback journal " + f.file->path(), e);
+            if (fnv1a(page.data(), j.pageSize) != j.headerHash)
                 return "its header page does not match its own record";
         }
     }
-    if (!savedHeader) {
-        std::vector<std::uint8_t> head(j.pageSize);
-        if (now.size < j.pageSize || db.read(0, head) != 0 || fnv1a(head.data(), head.size()) != j.headerHash)
+    if (!savedHeader || !withIdentity) {
+        if (now.size < j.pageSize || db.read(0, page) != 0 || fnv1a(page.data(), page.size()) != j.headerHash)
             return "it was made for another database (the header page differs)";
     }
     return {};
+}
+
+// Puts the saved pages of the complete journal f back into db, cuts db to its
+// old length and flushes it. Returns the number of pages put back.
+std::uint32_t rollBack(os::File& db, Found& f)
+{
+    const Parsed& j = f.j;
+    std::vector<std::uint8_t> record(4 + std::size_t(j.pageSize));
+    for (std::uint32_t i = 0; i < j.count; ++i) {
+        if (int e = f.file->read(kHeaderSize + std::uint64_t(i) * record.size(), record))
+            fail("cannot read the rollback journal " + f.file->path(), e);
+        const std::uint32_t number = bytes::get32(record.data());
+        if (int e = db.write(std::uint64_t(number) * j.pageSize, {record.data() + 4, j.pageSize}))
+            fail("cannot restore " + db.path(), e);
+    }
+    if (int e = db.resize(j.originalSize))
+        fail("cannot restore the length of " + db.path(), e);
+    if (int e = db.sync())
+        fail("cannot flush " + db.path(), e);
+    return j.count;
 }
 
 } // namespace
 
 std::string pathFor(const std::string& databasePath) { return databasePath + "-journal"; }
 
-bool exists(const std::string& databasePath) { return os::exists(pathFor(databasePath)); }
+std::string pathFor(const os::File& db) { return pathFor(db.resolvedPath()); }
+
+bool exists(const std::string& databasePath) { return os::exists(pathFor(os::resolveLink(databasePath))); }
 
 void syncFolderOf(const std::string& path)
 {
@@ -146,7 +255,7 @@ void write(const os::File& db, std::uint32_t pageSize, std::uint64_t originalSiz
     put64(buf.data() + at, fnv1a(buf.data(), at));
     std::memcpy(buf.data() + at + 8, kTrailer, 8);
 
-    const std::string path = pathFor(db.path());
+    const std::string path = pathFor(db);
     int error = 0;
     auto f = os::File::open(path, os::File::Mode::CreateTruncate, error);
     if (!f)
@@ -162,9 +271,17 @@ void write(const os::File& db, std::uint32_t pageSize, std::uint64_t originalSiz
     syncFolderOf(path);
 }
 
+void remove(const os::File& db)
+{
+    const std::string path = pathFor(db);
+    if (int e = os::remove(path))
+        fail("cannot remove the rollback journal " + path, e);
+    syncFolderOf(path);
+}
+
 void remove(const std::string& databasePath)
 {
-    const std::string path = pathFor(databasePath);
+    const std::string path = pathFor(os::resolveLink(databasePath));
     if (int e = os::remove(path))
         fail("cannot remove the rollback journal " + path, e);
     syncFolderOf(path);
@@ -172,26 +289,26 @@ void remove(const std::string& databasePath)
 
 Verdict examine(os::File& db)
 {
-    const std::string path = pathFor(db.path());
-    std::vector<std::uint8_t> buf;
-    bool present = false;
-    if (!readJournal(path, buf, present))
-        fail("cannot read the rollback journal " + path, EIO);
-    if (!present)
+    const std::string path = pathFor(db);
+    Found f = find(path);
+    const std::string intro = "the journal " + path + " does not belong to " + db.path() + " (";
+    const std::string outro = "); it was left alone and the database was not rolled back";
+    switch (f.shape) {
+    case Found::Shape::Absent:
         return {};
-    Parsed j;
-    if (!parse(buf, j)) {
-        // An older journal format is complete but not ours to judge.
-        if (buf.size() >= 8 && std::memcmp(buf.data(), "LXJOURN", 7) == 0 && buf[7] != kMagic[7])
-            return {Verdict::State::Foreign, "the journal " + path + " does not belong to " + db.path() +
-                                                 " (it is of an older kind that does not say which database it was "
-                                                 "made for); it was left alone and the database was not rolled back"};
+    case Found::Shape::Incomplete:
         return {Verdict::State::Incomplete, {}};
+    case Found::Shape::OlderKind:
+        return {Verdict::State::Foreign,
+                intro + "it is of an older kind that does not say which database it was made for" + outro};
+    case Found::Shape::NotAJournal:
+        return {Verdict::State::Foreign, intro + "it cannot be a rollback journal: " + f.why + outro};
+    case Found::Shape::Complete:
+        break;
     }
-    const std::string why = mismatch(db, buf, j);
+    const std::string why = mismatch(db, f, true);
     if (!why.empty())
-        return {Verdict::State::Foreign, "the journal " + path + " does not belong to " + db.path() + " (" + why +
-                                         "); it was left alone and the database was not rolled back"};
+        return {Verdict::State::Foreign, intro + why + outro};
     return {Verdict::State::Matching, {}};
 }
 
@@ -205,28 +322,49 @@ Outcome recover(os::File& db)
         return {Recovery::Foreign, v.message};
     case Verdict::State::Incomplete:
         // The database was not touched before the journal was complete and flushed.
-        remove(db.path());
+        remove(db);
         return {Recovery::DiscardedIncomplete, {}};
     case Verdict::State::Matching:
         break;
     }
-    std::vector<std::uint8_t> buf;
-    bool present = false;
-    Parsed j;
-    if (!readJournal(pathFor(db.path()), buf, present) || !present || !parse(buf, j))
-        throw WriteError("the rollback journal " + pathFor(db.path()) + " changed while it was being read");
-    std::size_t at = kHeaderSize;
-    for (std::uint32_t i = 0; i < j.count; ++i, at += 4 + j.pageSize) {
-        const std::uint32_t number = bytes::get32(buf.data() + at);
-        if (int e = db.write(std::uint64_t(number) * j.pageSize, {buf.data() + at + 4, j.pageSize}))
-            fail("cannot restore " + db.path(), e);
-    }
-    if (int e = db.resize(j.originalSize))
-        fail("cannot restore the length of " + db.path(), e);
-    if (int e = db.sync())
-        fail("cannot flush " + db.path(), e);
-    remove(db.path());
+    Found f = find(pathFor(db));
+    if (f.shape != Found::Shape::Complete)
+        throw WriteError("the rollback journal " + pathFor(db) + " changed while it was being read");
+    rollBack(db, f);
+    remove(db);
     return {Recovery::RolledBack, {}};
+}
+
+std::string recoverCopy(os::File& db, const std::string& journalPath)
+{
+    Found f = find(journalPath);
+    const std::string refused = "refused to roll back " + journalPath + " into " + db.path() + ": ";
+    const std::string unchanged = "; nothing was changed";
+    switch (f.shape) {
+    case Found::Shape::Absent:
+        throw WriteError(refused + "there is no such journal" + unchanged);
+    case Found::Shape::Incomplete:
+        throw WriteError(refused + "the journal is incomplete (cut short before the change it was made for "
+                                   "began, so that change never reached the database)" + unchanged);
+    case Found::Shape::OlderKind:
+        throw WriteError(refused + "the journal is of an older kind that does not say which database it was made for" +
+                         unchanged);
+    case Found::Shape::NotAJournal:
+        throw WriteError(refused + "it cannot be a rollback journal: " + f.why + unchanged);
+    case Found::Shape::Complete:
+        break;
+    }
+    const std::string why = mismatch(db, f, false);
+    if (!why.empty())
+        throw WriteError(refused + why + unchanged);
+    const std::uint32_t pages = rollBack(db, f);
+    const std::string journal = f.file->path();
+    f.file.reset();
+    if (int e = os::remove(journal))
+        fail("rolled back " + db.path() + ", but cannot remove the journal " + journal, e);
+    syncFolderOf(journal);
+    return "rolled back " + journal + " into " + db.path() + ": put back " + std::to_string(pages) +
+           (pages == 1 ? " page" : " pages") + ", length " + bytesText(f.j.originalSize) + "; the journal was removed";
 }
 
 } // namespace jet::writer::journal

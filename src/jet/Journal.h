@@ -12,7 +12,10 @@
 //   back and the file cut to its old length (RolledBack);
 // - cut short: the database was not touched yet, it is removed (DiscardedIncomplete);
 // - made for another file, or for this one in another state (moved or copied
-//   about, an older format): it is left alone and the caller told (Foreign).
+//   about, an older format), or that cannot be a journal at all (its length
+//   does not agree with its header, impossible sizes): it is left alone and
+//   the caller told (Foreign).
+// A journal is never read whole: memory stays within a page and a small buffer.
 
 #include <cstdint>
 #include <string>
@@ -29,7 +32,11 @@ struct SavedPage {
     std::vector<std::uint8_t> bytes;
 };
 
+// The journal of a database: beside it, its name with "-journal" added. For
+// an open file, beside the file itself, its symbolic link followed
+// (os::File::resolvedPath), so that every name of the file finds one journal.
 std::string pathFor(const std::string& databasePath);
+std::string pathFor(const os::File& db);
 bool exists(const std::string& databasePath);
 
 // Writes and flushes the journal of db (file and folder). headerPage is page
@@ -38,6 +45,7 @@ void write(const os::File& db, std::uint32_t pageSize, std::uint64_t originalSiz
            const std::vector<std::uint8_t>& headerPage, const std::vector<SavedPage>& pages);
 
 // Removes the journal and flushes the folder: the moment a transaction commits.
+void remove(const os::File& db);
 void remove(const std::string& databasePath);
 
 enum class Recovery { Nothing, RolledBack, DiscardedIncomplete, Foreign };
@@ -56,6 +64,15 @@ struct Outcome {
 // Puts a leftover journal of db back into it (db open for writing; the caller
 // holds the exclusive lock). Throws WriteError.
 Outcome recover(os::File& db);
+
+// Rolls back a journal that was copied or moved together with its database
+// (automatic recovery leaves it alone, as it names another file): only a
+// complete journal whose recorded length and header page match db as it is
+// now, whatever file it was made for. db is open for writing and the caller
+// holds its exclusive lock. Returns what was done; throws WriteError saying
+// why it refused, and then nothing was changed. The journal is read a piece
+// at a time, and removed after the rollback.
+std::string recoverCopy(os::File& db, const std::string& journalPath);
 
 // Flushes the folder that holds path. Throws WriteError.
 void syncFolderOf(const std::string& path);

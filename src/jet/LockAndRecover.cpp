@@ -38,7 +38,7 @@ LockOutcome lockAndRecover(os::File& file, os::LockKind kind, bool mayWrite)
             out.note = v.message;
             return out;
         }
-        const bool canWrite = mayWrite && file.writable() && os::folderWritable(file.path());
+        const bool canWrite = mayWrite && file.writable() && os::folderWritable(file.resolvedPath());
         if (kind == os::LockKind::Exclusive && canWrite) {
             journal::Outcome r;
             try {
@@ -53,7 +53,7 @@ LockOutcome lockAndRecover(os::File& file, os::LockKind kind, bool mayWrite)
         }
         file.unlock();
         if (round >= 3)
-            throw WriteError(file.path() + " still has an unfinished change (" + journal::pathFor(file.path()) +
+            throw WriteError(file.path() + " still has an unfinished change (" + journal::pathFor(file) +
                              ") after rolling it back");
 
         // Roll it back under the exclusive lock, then take the wanted lock again.
@@ -61,7 +61,7 @@ LockOutcome lockAndRecover(os::File& file, os::LockKind kind, bool mayWrite)
         os::File* target = &file;
         if (!file.writable()) {
             int error = 0;
-            if (mayWrite && os::folderWritable(file.path()))
+            if (mayWrite && os::folderWritable(file.resolvedPath()))
                 writable = os::File::open(file.path(), os::File::Mode::ReadWrite, error);
             if (!writable) {
                 // A journal cut short never reached the database: a reader may read on.
@@ -69,7 +69,7 @@ LockOutcome lockAndRecover(os::File& file, os::LockKind kind, bool mayWrite)
                     lockOrThrow(file, kind);
                     return out;
                 }
-                throw WriteError(file.path() + " has an unfinished change (" + journal::pathFor(file.path()) +
+                throw WriteError(file.path() + " has an unfinished change (" + journal::pathFor(file) +
                                  ") left by a writer that stopped; open it once with write access to roll it back");
             }
             target = writable.get();
@@ -78,7 +78,7 @@ LockOutcome lockAndRecover(os::File& file, os::LockKind kind, bool mayWrite)
                 lockOrThrow(file, kind);
                 return out;
             }
-            throw WriteError(file.path() + " has an unfinished change (" + journal::pathFor(file.path()) +
+            throw WriteError(file.path() + " has an unfinished change (" + journal::pathFor(file) +
                              ") left by a writer that stopped, and its folder cannot be written to roll it back");
         }
         lockOrThrow(*target, os::LockKind::Exclusive);

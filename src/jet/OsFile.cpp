@@ -3,6 +3,7 @@
 #include "jet/FaultInjection.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <map>
@@ -184,6 +185,11 @@ std::unique_ptr<File> File::open(const std::string& path, Mode mode, int& error)
     return std::unique_ptr<File>(new File(path, fd, mode != Mode::Read));
 }
 
+File::File(std::string path, int fd, bool writable)
+    : path_(std::move(path)), resolved_(resolveLink(path_)), fd_(fd), writable_(writable)
+{
+}
+
 File::~File() { ::close(fd_); }
 
 int File::read(std::uint64_t offset, std::span<std::uint8_t> out)
@@ -265,6 +271,15 @@ int File::stamp(Stamp& out) const
     return 0;
 }
 
+int File::links(std::uint64_t& out) const
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return errno;
+    out = std::uint64_t(st.st_nlink);
+    return 0;
+}
+
 int File::lock(LockKind kind, bool wait) { return setLock(fd_, kind == LockKind::Exclusive ? F_WRLCK : F_RDLCK, wait); }
 
 int File::unlock() { return setLock(fd_, F_UNLCK, false); }
@@ -275,6 +290,19 @@ bool exists(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string resolveLink(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char* full = ::realpath(path.c_str(), nullptr);
+    if (!full)
+        return path;
+    std::string out(full);
+    std::free(full);
+    return out;
 }
 
 int remove(const std::string& path)

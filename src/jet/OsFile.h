@@ -53,6 +53,10 @@ public:
     File& operator=(const File&) = delete;
 
     const std::string& path() const { return path_; }
+    // The name of the file itself: path with a symbolic link at its name
+    // followed (resolveLink). Its journal lives beside this name, so that
+    // every name that reaches the file finds the same journal.
+    const std::string& resolvedPath() const { return resolved_; }
     bool writable() const { return writable_; }
 
     // Reads exactly out.size() bytes; EIO-like failure (-1 stands for "past the end").
@@ -62,14 +66,17 @@ public:
     int sync();
     int size(std::uint64_t& out) const;
     int stamp(Stamp& out) const;
+    // How many names (hard links) the file has.
+    int links(std::uint64_t& out) const;
 
     // wait=false returns EAGAIN at once when another holder is in the way.
     int lock(LockKind kind, bool wait = true);
     int unlock();
 
 private:
-    File(std::string path, int fd, bool writable) : path_(std::move(path)), fd_(fd), writable_(writable) {}
+    File(std::string path, int fd, bool writable);
     std::string path_;
+    std::string resolved_;
     int fd_;
     bool writable_;
 };
@@ -91,6 +98,10 @@ private:
 };
 
 bool exists(const std::string& path);
+// path itself when its last name is not a symbolic link; otherwise the full
+// path of the file the link (or chain of links) leads to. A link that leads
+// nowhere is given back as it is.
+std::string resolveLink(const std::string& path);
 // Removes a file; 0 also when there was none.
 int remove(const std::string& path);
 // Flushes the folder that holds path, so that a made, renamed or removed name

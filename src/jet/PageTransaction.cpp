@@ -111,11 +111,11 @@ void PageTransaction::commit()
         throw;
     }
     try {
-        journal::remove(path_);
+        journal::remove(file_);
     } catch (const Error& e) {
         // A journal still there is rolled back by the next lock: the change
         // is not made. Once it is gone the change stands, whatever failed after.
-        if (journal::exists(path_))
+        if (os::exists(journal::pathFor(file_)))
             throw;
         throw CommittedButUnflushed("the change to " + path_ + " is made, but " + e.what() +
                                     "; it may not survive a power cut");

@@ -20,8 +20,18 @@
 #include <unistd.h>
 
 namespace jet::writer {
-
 namespace {
+
+// Why a file may not be written for having several names, or "".
+std::string hardLinked(const os::File& file)
+{
+    std::uint64_t links = 1;
+    if (file.links(links) != 0 || links <= 1)
+        return {};
+    return "it has " + std::to_string(links) +
+           " names (hard links): a change made through one could not be rolled back by a program that opens "
+           "another; give it one name to write it, or write a copy";
+}
 
 // Whether the file open here is still the one its path names: a file made
 // anew and moved into its place (lexara-import --rebuild) leaves the old one
@@ -78,6 +88,10 @@ struct WriteBatch::State {
                              ": the file was replaced or removed by another program after it was opened here; "
                              "nothing was written, open it again");
         }
+        if (const std::string why = hardLinked(*d.file_); !why.empty()) {
+            d.file_->unlock();
+            throw WriteError("cannot write " + d.path_ + ": " + why);
+        }
         d.journalNote_ = o.note;
         if (o.recovery == journal::Recovery::Foreign) {
             d.file_->unlock();
@@ -100,7 +114,7 @@ struct WriteBatch::State {
 WriteBatch::WriteBatch(WritableDatabase& db)
 {
     if (db.readOnly_)
-        throw WriteError(db.path_ + " is open read-only (the file or its folder cannot be written)");
+        throw WriteError(db.path_ + " is open read-only (" + db.readOnlyReason_ + ")");
     s_ = std::make_unique<State>(db);
 }
 
@@ -211,7 +225,7 @@ std::unique_ptr<WritableDatabase> WritableDatabase::open(const std::string& path
     std::unique_ptr<WritableDatabase> db(new WritableDatabase);
     db->path_ = path;
     // Without a writable folder no journal can be made beside the file.
-    bool wantWrite = mode == OpenMode::ReadWrite && os::folderWritable(path);
+    bool wantWrite = mode == OpenMode::ReadWrite && os::folderWritable(os::resolveLink(path));
     int error = 0;
     if (wantWrite)
         db->file_ = os::File::open(path, os::File::Mode::ReadWrite, error);
@@ -223,9 +237,25 @@ std::unique_ptr<WritableDatabase> WritableDatabase::open(const std::string& path
             throw WriteError("cannot open " + path + ": " + std::strerror(error));
         wantWrite = false;
     }
+    // A hard-linked file is not written, but what a dead writer left in it
+    // (a journal made for this very file) is still rolled back.
+    db->mayRollBack_ = wantWrite;
+    if (wantWrite) {
+        db->readOnlyReason_ = hardLinked(*db->file_);
+        if (!db->readOnlyReason_.empty()) {
+            db->file_ = os::File::open(path, os::File::Mode::Read, error);
+            if (!db->file_)
+                throw WriteError("cannot open " + path + ": " + std::strerror(error));
+            wantWrite = false;
+        }
+    } else if (mode == OpenMode::ReadWrite) {
+        db->readOnlyReason_ = "the file or its folder cannot be written";
+    } else {
+        db->readOnlyReason_ = "opened for reading only";
+    }
     db->readOnly_ = !wantWrite;
 
-    const LockOutcome o = lockAndRecover(*db->file_, os::LockKind::Shared, !db->readOnly_);
+    const LockOutcome o = lockAndRecover(*db->file_, os::LockKind::Shared, db->mayRollBack_);
     os::Unlocker unlock(*db->file_);
     db->recovery_ = o.recovery;
     db->journalNote_ = o.note;
@@ -242,7 +272,7 @@ WritableDatabase::~WritableDatabase() = default;
 
 void WritableDatabase::readLock()
 {
-    const LockOutcome o = lockAndRecover(*file_, os::LockKind::Shared, !readOnly_);
+    const LockOutcome o = lockAndRecover(*file_, os::LockKind::Shared, mayRollBack_);
     if (o.recovery != journal::Recovery::Nothing)
         recovery_ = o.recovery;
     journalNote_ = o.note;

@@ -85,11 +85,17 @@ public:
     // it reads a page. A file or folder that cannot be written opens
     // read-only; writes then fail with WriteError. Writes are refused while a
     // journal that belongs to another file lies beside this one (journalNote()).
+    // A symbolic link is followed: its journal lies beside the file itself.
+    // A file with several hard links opens read-only: a journal beside one
+    // name would be missed by a writer that came through another.
     static std::unique_ptr<WritableDatabase> open(const std::string& path, OpenMode mode = OpenMode::ReadWrite);
     ~WritableDatabase();
 
     const std::string& path() const { return path_; }
     bool readOnly() const { return readOnly_; }
+    // Why the file opened read-only: its folder or the file cannot be
+    // written, or the file has more than one name (hard links). "" when writable.
+    const std::string& readOnlyReason() const { return readOnlyReason_; }
     const WriteFormat& format() const { return format_; }
     // The last rollback this handle made or saw (at opening or before a transaction).
     journal::Recovery recovery() const { return recovery_; }
@@ -117,6 +123,8 @@ private:
     std::unique_ptr<os::File> file_;
     std::string journalNote_;
     bool readOnly_ = false;
+    std::string readOnlyReason_;
+    bool mayRollBack_ = false; // a leftover journal may be rolled back (written) through this handle
     WriteFormat format_;
     journal::Recovery recovery_ = journal::Recovery::Nothing;
     std::mutex mutex_; // one transaction at a time through this handle

@@ -131,7 +131,9 @@ void writing(const std::string& database, Steps&& steps) {
 }
 
 ImportReport importIntoDatabase(const DatabaseImportOptions& options, TableWriter& writer) {
-    const fs::path target(options.database);
+    // Through a symbolic link the file it leads to is written, and a file
+    // made anew takes that file's place, so the link keeps leading to it.
+    const fs::path target(jet::os::resolveLink(options.database));
     if (fs::exists(target) && !fs::is_regular_file(target))
         throw ImportError(options.database, "", "is not a regular file");
     if (!fs::exists(target) && !options.rebuild && !options.createIfMissing)

@@ -1,0 +1,38 @@
+// lexara-mdb recover FILE [JOURNAL]: roll back the journal of a crashed file
+// that was copied or moved together with it. Opening the copy never does
+// that by itself, since the journal names the file it was made for; here the
+// journal is rolled back only when it is complete and its recorded length and
+// header page match the file as it is.
+#include "Command.h"
+
+#include "jet/Journal.h"
+#include "jet/LockWait.h"
+#include "jet/OsFile.h"
+#include "jet/WriteError.h"
+
+#include <cstring>
+
+namespace lexara_mdb {
+namespace {
+
+int recover(const std::vector<std::string>& args, std::ostream& out)
+{
+    using jet::writer::WriteError;
+    int error = 0;
+    auto file = jet::os::File::open(args[0], jet::os::File::Mode::ReadWrite, error);
+    if (!file)
+        throw WriteError("cannot open " + args[0] + " for writing: " + std::strerror(error));
+    const std::string journal = args.size() > 1 ? args[1] : jet::writer::journal::pathFor(*file);
+    jet::lockWithin(*file, jet::os::LockKind::Exclusive);
+    jet::os::Unlocker unlock(*file);
+    out << jet::writer::journal::recoverCopy(*file, journal) << '\n';
+    return 0;
+}
+
+const Registration registration({"recover", "FILE [JOURNAL]",
+                                  "roll back the journal (by default FILE-journal) of a crashed file that was copied "
+                                  "or moved with it, when its recorded length and header page match FILE",
+                                  1, 2, recover, true});
+
+} // namespace
+} // namespace lexara_mdb
