@@ -37,13 +37,16 @@ struct Language {
     // whose licence fits the dictionary (fra-deu, CC-BY-SA 3.0, does not).
     const char* throughGerman;
     bool marksWordClasses;  // the Ding dictionaries mark every word class
+    // A word with no pair of two own English links may take a weaker one
+    // (see pivotRowsFor); not for German, whose dictionary is large enough.
+    bool fallbacks;
 };
 
 constexpr Language kLanguages[] = {
-    {"DeCz", "deu", nullptr, true},
-    {"FrCz", "fra", nullptr, false},
-    {"ItCz", "ita", "ita-deu", false},
-    {"SpCz", "spa", "spa-deu", false},
+    {"DeCz", "deu", nullptr, true, false},
+    {"FrCz", "fra", nullptr, false, true},
+    {"ItCz", "ita", "ita-deu", false, true},
+    {"SpCz", "spa", "spa-deu", false, true},
 };
 
 auto startTime = std::chrono::steady_clock::now();
@@ -257,7 +260,7 @@ int main(int argc, char** argv) {
             std::vector<std::pair<std::string, std::vector<PivotRow>>> found;
             std::size_t count = 0;
             for (const auto& word : side.words()) {
-                auto pivotRows = pivotRowsFor(word, side, englishCzech);
+                auto pivotRows = pivotRowsFor(word, side, englishCzech, 2, 10, lang.fallbacks);
                 std::erase_if(pivotRows, [&](const PivotRow& r) { return list.has(word, import::foldCase(r.czech)); });
                 if (pivotRows.empty())
                     continue;
