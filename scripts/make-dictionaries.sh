@@ -8,7 +8,8 @@
 #   FrCz, DeCz, ItCz, SpCz     our own lists in resources/wordlists/<code>.tsv,
 #                              then the pairs lexara-pivot finds through English
 #                              in Debian's FreeDict dictionaries
-# What each import left out or cut is listed in <app>/import-reports/<code>.txt.
+# What each import left out or cut is listed in <app>/import-reports/<code>.txt;
+# the lists that lexara-pivot wrote are kept there too, as <code>.tsv.
 set -euo pipefail
 # Usage: make-dictionaries.sh [APP_FOLDER [IMPORTER]]; the importer defaults
 # to the one in the application folder, lexara-pivot is taken from beside
@@ -56,8 +57,8 @@ if [ $needPivot = 1 ]; then
   elif [ ${#missing[@]} -gt 0 ]; then
     echo "make-dictionaries: missing ${missing[*]} (run scripts/install-deps.sh); the word lists go in without the pairs found through English" >&2
   else
-    lists=$(mktemp -d)
-    trap 'rm -rf "$lists"' EXIT
+    # The lists stay beside the reports: they are what was imported.
+    lists="$app/import-reports"
     echo "make-dictionaries: [0/6] finding translations through English (lexara-pivot, about a minute)"
     if "$pivot" --wordlists resources/wordlists "$lists"; then
       for code in EnCz FrCz DeCz ItCz SpCz; do
