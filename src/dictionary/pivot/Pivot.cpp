@@ -3,6 +3,7 @@
 #include "TermFilter.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace lexara::pivot {
@@ -26,7 +27,7 @@ bool posAgree(unsigned a, unsigned b) {
 }
 
 void ForeignEnglish::add(const std::string& foreign, const std::string& englishKey, unsigned pos, unsigned route,
-                         unsigned sides) {
+                         unsigned sides, long via) {
     const int e = english_.id(englishKey);
     auto [it, inserted] = links_.try_emplace(foreign);
     if (inserted)
@@ -39,7 +40,7 @@ void ForeignEnglish::add(const std::string& foreign, const std::string& englishK
             return;
         }
     }
-    it->second.push_back({e, pos, route, sides});
+    it->second.push_back({e, pos, route, sides, via});
 }
 
 void ForeignEnglish::addForward(const FreedictEntry& entry, unsigned route, bool marksWordClasses) {
@@ -80,10 +81,11 @@ void ForeignEnglish::addThroughGerman(const FreedictEntry& entry, const ForeignE
         if (!links)
             continue;
         const unsigned pos = (entry.head.pos | t.pos) & kWordClasses;
+        const long via = static_cast<long>(std::hash<std::string>{}(t.text) & 0x3fffffff);
         for (const auto& link : *links) {
             if (!(link.route & kDirect) || !posAgree(pos, link.pos))
                 continue;
-            add(entry.head.text, german.english_.text(link.english), pos | link.pos, kThroughGerman);
+            add(entry.head.text, german.english_.text(link.english), pos | link.pos, kThroughGerman, 0, via);
         }
     }
 }
@@ -147,6 +149,11 @@ std::vector<PivotRow> pivotRowsFor(const std::string& foreign, const ForeignEngl
     struct Candidate {
         std::vector<int> english;
         std::size_t own = 0;        // links that are the word's own translations
+        std::size_t ownSamePos = 0; // of them, with the word class given on both sides
+        std::size_t samePos = 0;
+        std::vector<long> evidence;
+        std::size_t synonyms = 0;   // English words that are only synonyms through German
+        std::size_t direct = 0;     // English words that the pair's own dictionaries give
         unsigned routes = 0;
         int bestRank = 1 << 30;
         std::size_t firstLink = 0;
@@ -163,17 +170,29 @@ std::vector<PivotRow> pivotRowsFor(const std::string& foreign, const ForeignEngl
         for (const auto& cz : czech.of(link.english)) {
             if (!posAgree(link.pos, cz.pos))
                 continue;
+            // The weaker tiers need the word class given on both sides.
+            const bool samePos = (link.pos & cz.pos & kWordClasses) != 0;
             auto [it, inserted] = byCzech.try_emplace(cz.czech);
             Candidate& c = it->second;
             if (inserted)
                 c.firstLink = i;
             if (std::find(c.english.begin(), c.english.end(), link.english) == c.english.end()) {
                 c.english.push_back(link.english);
-                c.own += own;
+                c.samePos += samePos;
+                c.synonyms += link.route == kSynonym;
+                c.direct += (link.route & kDirect) != 0;
+                // Evidence: an own English word, or one German word however
+                // many English words it has.
+                const long key = (link.route & kDirect) || link.via < 0 ? link.english : -2 - link.via;
+                if (own && std::find(c.evidence.begin(), c.evidence.end(), key) == c.evidence.end()) {
+                    c.evidence.push_back(key);
+                    ++c.own;
+                    c.ownSamePos += samePos;
+                }
             }
             c.routes |= link.route;
             c.bestRank = std::min(c.bestRank, cz.rank);
-            c.sure = c.sure || (sureLink && cz.rank <= 1);
+            c.sure = c.sure || (sureLink && samePos && cz.rank <= 1);
         }
     }
     struct Scored {
@@ -185,8 +204,11 @@ std::vector<PivotRow> pivotRowsFor(const std::string& foreign, const ForeignEngl
     auto collect = [&](int tier) {
         std::vector<Scored> scored;
         for (auto& [c, cand] : byCzech) {
+            // German words have many senses ("Stärke": starch, strength):
+            // the weaker tiers need an English word of the pair's own
+            // dictionaries.
             const bool fits = tier == 1   ? cand.own >= minLinks
-                              : tier == 2 ? cand.own >= 1 && cand.english.size() >= minLinks
+                              : tier == 2 ? cand.direct >= 1 && cand.synonyms >= 1
                                           : cand.sure;
             if (!fits)
                 continue;

@@ -38,6 +38,8 @@ struct Link {
     unsigned pos = 0;
     unsigned route = 0;
     unsigned sides = 0;     // 1: the foreign-English dictionary gives it, 2: the English-foreign one
+    long via = -1;          // through German only: the German word, so that the
+                            // English words of one German word count once
 };
 
 // Whether two sets of part-of-speech bits may name the same word: when
@@ -51,7 +53,7 @@ public:
 
     // Adds one link; repeated links merge their bits.
     void add(const std::string& foreign, const std::string& englishKey, unsigned pos, unsigned route,
-             unsigned sides = 0);
+             unsigned sides = 0, long via = -1);
 
     // A dictionary from the foreign language to English, and one from
     // English to the foreign language. marksWordClasses: the dictionary
@@ -109,7 +111,8 @@ struct PivotRow {
 };
 
 // The pairs of one foreign word, best first. A pair needs two English words
-// that link it, both the foreign word's own translations. Only when a word
+// that link it, both the foreign word's own translations (English words
+// reached through one German word count as one). Only when a word
 // has no such pair: one own translation and one English synonym through
 // German (at most 4 rows); and failing that, a sure single link, an
 // English word that both dictionaries of the pair give (or the only one

@@ -92,6 +92,14 @@ std::optional<std::string> englishKey(const Term& term) {
     }
     if (key.empty())
         return std::nullopt;
+    // Articles, pronouns and prepositions link everything with everything.
+    static constexpr std::string_view kFunctionWords[] = {
+        "the", "a", "an", "that", "this", "these", "those", "it", "its", "you", "thee", "thou", "he", "she", "we",
+        "they", "him", "her", "us", "them", "all", "by", "for", "upon", "on", "at", "in", "of", "to", "with",
+        "from", "per", "after", "as", "so", "and", "or", "but", "if", "yet", "there", "here", "then", "than"};
+    for (auto w : kFunctionWords)
+        if (key == w)
+            return std::nullopt;
     return key;
 }
 

@@ -22,7 +22,8 @@ std::size_t wordCount(std::string_view text);
 bool isUsableTerm(const Term& term);
 
 // The English word as a key: folded to lower case, "to " of a verb and an
-// article taken off. nullopt when the term is not usable.
+// article taken off. nullopt when the term is not usable, or is a function
+// word ("the", "by", "you"), which links unrelated words.
 std::optional<std::string> englishKey(const Term& term);
 
 // An English participle or past form given without a word class
