@@ -13,8 +13,12 @@ packages=(
   clang libclang-rt-14-dev
   # reference reader for the Access files
   mdbtools
-  # word lists that the dictionaries are made from
+  # word lists that the dictionaries are made from; the FreeDict pairs with
+  # English (and with German) let lexara-pivot translate through English
   dict-freedict-eng-ces stardict-czech
+  dict-freedict-deu-eng dict-freedict-eng-deu dict-freedict-fra-eng dict-freedict-eng-fra
+  dict-freedict-ita-eng dict-freedict-eng-ita dict-freedict-spa-eng dict-freedict-eng-spa
+  dict-freedict-ita-deu dict-freedict-spa-deu
   # checking the desktop entry and the AppStream metadata; the Debian package
   desktop-file-utils appstream dpkg-dev
   # the help file: Free Pascal's CHM compiler, a CHM viewer for F1, and the

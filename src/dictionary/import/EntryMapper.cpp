@@ -4,7 +4,9 @@
 #include "SenseSplitter.h"
 #include "Utf8Text.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <vector>
 
 namespace lexara::import {
@@ -69,7 +71,75 @@ std::string wholeBracketed(std::string_view line) {
     return {};
 }
 
+// "m9t": a digit between two letters is a damaged word, not a translation.
+bool isGarbled(std::string_view text) {
+    for (std::size_t i = 1; i + 1 < text.size(); ++i)
+        if (std::isdigit(static_cast<unsigned char>(text[i])) && std::isalpha(static_cast<unsigned char>(text[i - 1])) &&
+            std::isalpha(static_cast<unsigned char>(text[i + 1])))
+            return true;
+    return false;
+}
+
 }  // namespace
+
+bool cutWithEllipsis(std::string& text, std::size_t width) {
+    if (utf16Length(text) <= width)
+        return false;
+    cutAtWordBoundary(text, width - 1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == ',' || text.back() == ';' || text.back() == ':'))
+        text.pop_back();
+    text += "\xE2\x80\xA6";
+    return true;
+}
+
+namespace {
+
+std::u32string codePoints(std::string_view text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        const std::size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        char32_t cp = len == 1 ? b : b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+        for (std::size_t k = 1; k < len && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out += cp;
+        i += len;
+    }
+    return out;
+}
+
+std::size_t editDistance(const std::u32string& a, const std::u32string& b) {
+    std::vector<std::size_t> prev(b.size() + 1), cur(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        prev[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        cur[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j)
+            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (a[i - 1] != b[j - 1])});
+        std::swap(prev, cur);
+    }
+    return prev[b.size()];
+}
+
+}  // namespace
+
+std::vector<std::string> variantSpellings(std::string_view headword) {
+    auto parts = splitTopLevel(headword, ", ");
+    if (parts.size() < 2)
+        return {std::string(headword)};
+    // Each part as many words as the first and close to it in spelling
+    // ("filozofie, filosofie", "Australopiték, Australopithek").
+    const std::u32string first = codePoints(foldCase(parts[0]));
+    const auto words = std::count(parts[0].begin(), parts[0].end(), ' ');
+    for (const auto& part : parts) {
+        const std::u32string p = codePoints(foldCase(part));
+        if (p.empty() || p[0] != first[0] || std::count(part.begin(), part.end(), ' ') != words)
+            return {std::string(headword)};
+        if (editDistance(first, p) > std::max<std::size_t>(2, first.size() / 4))
+            return {std::string(headword)};
+    }
+    return parts;
+}
 
 std::string composeNote(const EntryFacts& facts, std::string_view label, std::string_view remark) {
     std::string note;
@@ -93,10 +163,14 @@ void addRowsFromDefinition(Entry& entry, const EntryFacts& facts, std::string_vi
     SplitOptions options;
     // "bias, interviewer" -> "zkreslení, dotazovatel": an inverted headword
     // whose translation mirrors its comma is one translation, not two.
-    const std::size_t headParts = splitTopLevel(facts.headword, ", ").size();
+    // Spellings of one word ("konzument, konsument") are one headword.
+    const std::size_t headParts = facts.explanations && variantSpellings(facts.headword).size() > 1
+                                      ? 1
+                                      : splitTopLevel(facts.headword, ", ").size();
     // "a. Chr. (n.)" -> "ante Christum (natum)": the parentheses belong to
     // the phrase on both sides.
     options.takeRemarks = facts.headword.empty() || facts.headword.back() != ')';
+    options.explanations = facts.explanations;
     for (auto line : splitLines(definition)) {
         const std::string text = collapseBlanks(decodeNumericReferences(line));
         if (text.empty())
@@ -104,7 +178,11 @@ void addRowsFromDefinition(Entry& entry, const EntryFacts& facts, std::string_vi
         options.splitCommas = headParts < 2 || splitTopLevel(text, ", ").size() != headParts;
         const SplitLine split = splitSenses(text, options);
         for (const auto& t : split.translations) {
-            Row row{facts.headword, t.text, composeNote(facts, split.label, t.remark)};
+            if (isGarbled(t.text))
+                continue;
+            Row row{facts.headword, t.text, composeNote(facts, split.label, rewriteLanguageMarks(t.remark))};
+            cutWithEllipsis(row.czech);
+            cutWithEllipsis(row.note);
             bool seen = false;
             for (const auto& r : entry.rows)
                 seen = seen || (r.czech == row.czech && r.note == row.note);
@@ -117,8 +195,12 @@ void addRowsFromDefinition(Entry& entry, const EntryFacts& facts, std::string_vi
 Entry mapDictdEntry(std::string_view indexHeadword, std::string_view body, std::string where) {
     Entry entry;
     entry.where = std::move(where);
-    entry.headword = std::string(indexHeadword);
-    auto lines = splitLines(body);
+    // Some entries escape their quotes ("ain\\'t"); no word means the backslash.
+    const std::string unescapedHead = unescapeQuotes(indexHeadword);
+    const std::string unescapedBody = unescapeQuotes(body);
+    indexHeadword = unescapedHead;
+    entry.headword = unescapedHead;
+    auto lines = splitLines(unescapedBody);
 
     EntryFacts facts;
     std::size_t firstDefinition = 0;
@@ -201,7 +283,25 @@ Entry mapStardictEntry(std::string_view headword, std::string_view definition, s
         meanings += line;
         meanings += '\n';
     }
+    facts.explanations = true;
     addRowsFromDefinition(entry, facts, meanings);
+    // "konzument, konsument": every spelling gets rows of its own, so that
+    // a search finds each.
+    const auto spellings = variantSpellings(facts.headword);
+    if (spellings.size() > 1) {
+        const std::size_t own = entry.rows.size();
+        for (std::size_t k = 1; k < spellings.size(); ++k) {
+            if (spellings[k] == spellings[0])
+                continue;
+            for (std::size_t i = 0; i < own; ++i) {
+                Row row = entry.rows[i];
+                row.universal = spellings[k];
+                row.note = row.note.empty() ? "též " + spellings[0] : row.note + "; též " + spellings[0];
+                cutWithEllipsis(row.note);
+                entry.rows.push_back(std::move(row));
+            }
+        }
+    }
     if (entry.rows.empty())
         entry.skipReason = "no translation";
     return entry;

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lexara::import {
 
@@ -16,7 +17,20 @@ struct EntryFacts {
     std::string pronunciation;  // without brackets
     std::string partOfSpeech;
     std::string remark;         // a note for every translation of the entry
+    bool explanations = false;  // the definitions explain (see SplitOptions)
 };
+
+// The longest text a row's column holds, in UTF-16 units.
+inline constexpr std::size_t kTextWidth = 255;
+
+// Fits a longer text into kTextWidth: cut at the last blank that fits and
+// marked with "…". Returns true when it cut.
+bool cutWithEllipsis(std::string& text, std::size_t width = kTextWidth);
+
+// The spellings of a headword that lists variants of one word
+// ("konzument, konsument" gives both); a single entry otherwise, also for
+// a phrase with a comma ("apage, Satanas").
+std::vector<std::string> variantSpellings(std::string_view headword);
 
 // Adds the rows for the definition lines (plain text, one sense group a
 // line) to entry.rows. Commas do not separate translations when the headword

@@ -141,4 +141,41 @@ std::string markupToText(std::string_view markup, bool keepSourceBreaks) {
     return out;
 }
 
+std::string unescapeQuotes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '\'' || text[i + 1] == '"'))
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+std::string rewriteLanguageMarks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto open = text.find('{', i);
+        if (open == std::string_view::npos)
+            break;
+        const auto close = text.find('}', open);
+        if (close == std::string_view::npos)
+            break;
+        std::string_view inside = text.substr(open + 1, close - open - 1);
+        const auto blank = inside.find(' ');
+        const std::string_view tag = inside.substr(0, blank);
+        const bool english = blank != std::string_view::npos && (tag == "en" || tag.rfind("en;", 0) == 0);
+        out.append(text.substr(i, open - i));
+        if (english)
+            out += "angl. " + std::string(trimmed(inside.substr(blank + 1)));
+        else
+            out.append(text.substr(open, close - open + 1));
+        i = close + 1;
+    }
+    out.append(text.substr(i));
+    return out;
+}
+
 }  // namespace lexara::import

@@ -22,4 +22,13 @@ std::string decodeEntities(std::string_view text);
 // literally.
 std::string decodeNumericReferences(std::string_view text);
 
+// Takes the backslash off quotes that a source escaped as in a program
+// text: "ain\'t" -> "ain't", "\"sud\"" -> "\"sud\"".
+std::string unescapeQuotes(std::string_view text);
+
+// Rewrites the English-Czech dictionary's marks of the English word,
+// "{en abacus}" and "{en;cz joint}", to "angl. abacus" and "angl. joint".
+// Other braces ("{}" as a symbol) stay.
+std::string rewriteLanguageMarks(std::string_view text);
+
 }  // namespace lexara::import

@@ -72,6 +72,36 @@ bool looksLikeList(const std::vector<std::string>& parts) {
     return true;
 }
 
+// Words that open a clause or a phrase going on with the sense before the
+// comma, in Czech explanations.
+bool opensClause(std::string_view part) {
+    static constexpr std::string_view kWords[] = {
+        "kde", "kdy", "kam", "odkud", "který", "která", "které", "kterého", "kteří", "kterou", "kterým", "kterých",
+        "jenž", "jež", "již", "jehož", "jejíž", "jejichž", "což", "aby", "když", "že", "hlavně", "zejména", "zvl.",
+        "např.", "tj.", "tzn.", "tzv.", "popř.", "resp.", "i", "a", "ale", "nebo", "či", "jako", "při", "k", "ke",
+        "v", "ve", "na", "s", "se", "z", "ze", "do", "od", "pro", "proti", "po", "o", "u", "za", "před", "mezi",
+        "bez", "nad", "pod", "jen", "však", "ani", "obv.", "zprav."};
+    const auto blank = part.find(' ');
+    const std::string_view first = part.substr(0, blank);
+    for (auto w : kWords)
+        if (first == w)
+            return true;
+    return false;
+}
+
+// In an explanation: synonyms of at most three words each, none opening
+// a clause.
+bool looksLikeSynonyms(const std::vector<std::string>& parts) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::size_t words = 1;
+        for (char c : parts[i])
+            words += c == ' ';
+        if (words > 3 || (i > 0 && opensClause(parts[i])))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> splitTopLevel(std::string_view text, std::string_view separator) {
@@ -149,7 +179,7 @@ SplitLine splitSenses(std::string_view line, const SplitOptions& options) {
                 continue;
             }
             auto parts = splitTopLevel(piece, ", ");
-            if (!looksLikeList(parts)) {
+            if (!(options.explanations ? looksLikeSynonyms(parts) : looksLikeList(parts))) {
                 addTranslation(std::move(piece));
                 continue;
             }

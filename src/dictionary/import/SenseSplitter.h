@@ -19,6 +19,11 @@ struct Translation {
 struct SplitOptions {
     bool splitCommas = true;
     bool takeRemarks = true;    // move trailing "(...)" into the remark
+    // The text explains rather than translates (a dictionary of foreign
+    // words): a comma separates synonyms only when every part is a short
+    // term ("spotřebitel, odběratel"), never a clause or phrase that goes on
+    // with the sense ("místnost, kde se provádějí pitvy").
+    bool explanations = false;
 };
 
 // Splits one line of definition text. A leading label in square brackets

@@ -38,9 +38,17 @@ struct CountRows : RowSink {
     std::size_t rows = 0;
 };
 
+// The list that make-dictionaries.sh imported: the one lexara-pivot wrote
+// beside the reports when it ran, else the source itself.
+std::string importedList(const Dictionary& d) {
+    const std::string made = kData + "/../import-reports/" + d.code + ".tsv";
+    return fs::exists(made) ? made : d.source;
+}
+
 std::size_t expectedRows(const Dictionary& d) {
     CountRows counter;
-    runImport(d.source, *guessFormat(d.source), counter);
+    const std::string list = importedList(d);
+    runImport(list, *guessFormat(list), counter);
     return counter.rows;
 }
 
@@ -98,6 +106,43 @@ TEST(Files_czechSearchForPesFindsDog) {
     CHECK(found);
     const auto foreign = readWithOurReader(kData + "/UniCz.mdb");
     CHECK(hasRow(foreign, {"a capella", "vokální skladba bez instrumentálního doprovodu", "[a kapela]"}));
+}
+
+TEST(Files_handWrittenRowsFirstAndUnchanged) {
+    for (const char* code : {"FrCz", "DeCz", "ItCz", "SpCz"}) {
+        CollectRows handWritten;
+        runImport(LEXARA_SOURCE_DIR "/resources/wordlists/" + std::string(code) + ".tsv", Format::Tsv, handWritten);
+        const auto rows = readWithOurReader(kData + "/" + code + ".mdb");
+        CHECK(rows.size() >= handWritten.rows.size());
+        bool same = rows.size() >= handWritten.rows.size();
+        for (std::size_t i = 0; same && i < handWritten.rows.size(); ++i)
+            same = rows[i] == handWritten.rows[i];
+        CHECK(same);
+        // What follows was found through English and says so.
+        for (std::size_t i = handWritten.rows.size(); i < rows.size(); ++i) {
+            if (rows[i].note.rfind("angl. ", 0) != 0) {
+                check::fail(__FILE__, __LINE__, std::string(code) + ": a row without its English words: " +
+                                                    rows[i].universal + " | " + rows[i].czech);
+                break;
+            }
+        }
+    }
+}
+
+TEST(Files_cleanEnglishAndForeignWords) {
+    const auto english = readWithOurReader(kData + "/EnCz.mdb");
+    std::size_t escapes = 0, marks = 0;
+    for (const auto& r : english) {
+        escapes += (r.universal + r.czech + r.note).find("\\") != std::string::npos;
+        marks += r.note.find("{en ") != std::string::npos;
+    }
+    CHECK_EQ(escapes, 0u);
+    CHECK_EQ(marks, 0u);
+    const auto foreign = readWithOurReader(kData + "/UniCz.mdb");
+    bool variant = false;
+    for (const auto& r : foreign)
+        variant = variant || (r.universal == "konsument" && r.czech == "spotřebitel");
+    CHECK(variant);
 }
 
 int main(int argc, char** argv) {
