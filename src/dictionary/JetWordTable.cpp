@@ -76,7 +76,10 @@ auto writing(const std::string& path, F&& f)
     try {
         auto db = jet::writer::WritableDatabase::open(path);
         if (db->readOnly())
-            fail(CursorError::ReadOnly, path + ": the file or its folder cannot be written.");
+            fail(CursorError::ReadOnly, path + ": " +
+                                            (db->readOnlyReason().empty() ? std::string("the file or its folder cannot be written")
+                                                                          : db->readOnlyReason()) +
+                                            ".");
         return f(*db);
     } catch (const jet::writer::WriteError& e) {
         failFrom(e, CursorError::WriteRefused);

@@ -17,12 +17,15 @@ std::optional<CsvRecord> CsvReader::next()
     if (c == EOF)
         return std::nullopt;
     ++line_;
+    recordLine_ = line_;
     CsvRecord record(1);
     bool inQuotes = false;
+    std::size_t quoteLine = 0;
     for (;; c = in_.get()) {
         if (c == EOF) {
             if (inQuotes)
-                throw std::runtime_error("line " + std::to_string(line_) + ": a quoted field is not closed");
+                throw std::runtime_error(name_ + " line " + std::to_string(quoteLine) +
+                                         ": the quoted field that opens here is never closed");
             return record;
         }
         if (inQuotes) {
@@ -40,6 +43,7 @@ std::optional<CsvRecord> CsvReader::next()
         }
         if (c == '"' && record.back().text.empty() && !record.back().quoted) {
             inQuotes = true;
+            quoteLine = line_;
             record.back().quoted = true;
         } else if (c == ',') {
             record.emplace_back();

@@ -18,13 +18,18 @@ using CsvRecord = std::vector<CsvField>;
 
 class CsvReader {
 public:
-    explicit CsvReader(std::istream& in) : in_(in) {}
-    // The next record, or nothing at the end. Throws std::runtime_error on an unclosed quote.
+    // name: how messages call the input (its file name).
+    CsvReader(std::istream& in, std::string name) : in_(in), name_(std::move(name)) {}
+    // The next record, or nothing at the end. Throws std::runtime_error on an
+    // unclosed quote, naming the input and the line where the quote opened.
     std::optional<CsvRecord> next();
-    std::size_t line() const { return line_; }
+    // The line the last record began on (counting from 1).
+    std::size_t line() const { return recordLine_; }
 
 private:
     std::istream& in_;
+    std::string name_;
+    std::size_t recordLine_ = 0;
     std::size_t line_ = 0;
     bool first_ = true;
 };

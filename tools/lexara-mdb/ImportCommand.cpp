@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "CsvReader.h"
 #include "WriteArgs.h"
+#include "jet/TextEncoder.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -15,10 +16,17 @@ int import(const std::vector<std::string>& args, std::ostream& out)
     std::ifstream in(args[2], std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open " + args[2]);
-    CsvReader csv(in);
+    CsvReader csv(in, args[2]);
     auto header = csv.next();
     if (!header)
         throw std::runtime_error(args[2] + " is empty; its first line must name the columns");
+    // Column names compare without case, as the tables have them.
+    for (std::size_t i = 0; i < header->size(); ++i)
+        for (std::size_t k = 0; k < i; ++k)
+            if (jet::writer::equalNamesIgnoringCase((*header)[k].text, (*header)[i].text))
+                throw std::runtime_error(args[2] + " line 1: the column " + (*header)[i].text +
+                                         " is named twice (fields " + std::to_string(k + 1) + " and " +
+                                         std::to_string(i + 1) + "); nothing was imported");
 
     auto db = openForWriting(args[0]);
     auto batch = db->beginBatch();

@@ -98,6 +98,25 @@ TEST(Tool_createAddAndRebuild) {
     CHECK_EQ(e.out, std::string("chien\tpes\t\nchat\tkočka\t\n"));
 }
 
+// Through a symbolic link the file it leads to is made anew; the link stays
+// a link and leads to the new file.
+TEST(Tool_rebuildThroughALinkReplacesTheFileItLeadsTo) {
+    ScratchDir dir("tool-link");
+    namespace fs = std::filesystem;
+    fixtures::writeFile(dir.file("list.tsv"), "chien\tpes\nchat\tkočka\n");
+    fs::create_directory(dir.file("real"));
+    const std::string real = dir.file("real/FrCz.mdb");
+    CHECK_EQ(runTool("--new '" + dir.file("list.tsv") + "' '" + real + "'", dir).status, 0);
+    const std::string link = dir.file("FrCz.mdb");
+    fs::create_symlink(real, link);
+    fixtures::writeFile(dir.file("one.tsv"), "maison\tdům\n");
+    const Run r = runTool("--rebuild '" + dir.file("one.tsv") + "' '" + link + "'", dir);
+    CHECK_EQ(r.status, 0);
+    CHECK(fs::is_symlink(link));
+    CHECK_EQ(rowsIn(real), 1u);
+    CHECK_EQ(rowsIn(link), 1u);
+}
+
 // A target that does not exist is made only with --new; the report says
 // whether the file was made, the header taken and the rows already present.
 TEST(Tool_newTargetHeaderAndRowsAlreadyPresent) {

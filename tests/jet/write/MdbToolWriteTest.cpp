@@ -64,6 +64,34 @@ TEST(createInsertUpdateDeleteImport)
     CHECK(e.lines == expected);
 }
 
+// CSV files that cannot be imported as they stand: nothing is imported, and
+// the message names the file and the line at fault.
+TEST(malformedCsvIsRefusedWithItsFileAndLine)
+{
+    const std::string dir = wfix::scratchDir();
+    const std::string db = dir + "/d.mdb";
+    CHECK_EQ(tool("create " + db).status, 0);
+    const auto before = wfix::fileBytes(db);
+    struct Case {
+        std::string csv;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"Universal,Czech,universal\nx,y,z\n", "line 1: the column universal is named twice (fields 1 and 3)"},
+        {"Universal,Czech\nfine,ok\n\"open,quote\nmore\nlines\n", "line 3: the quoted field that opens here"},
+        {"Universal,Note\n\"a\nb\",c\nd,\"e\n\n", "line 4: the quoted field that opens here"},
+    };
+    for (const auto& c : cases) {
+        const std::string csv = dir + "/in.csv";
+        std::ofstream(csv, std::ios::trunc) << c.csv;
+        Run r = tool("import " + db + " Slovicka " + csv);
+        CHECK_EQ(r.status, 1);
+        if (!contains(r.output, csv + " " + c.message))
+            check::fail(__FILE__, __LINE__, c.csv + " -> " + r.output);
+        CHECK(wfix::fileBytes(db) == before);
+    }
+}
+
 TEST(errorsAreClearAndExitWithOne)
 {
     const std::string dir = wfix::scratchDir();
