@@ -120,9 +120,12 @@ void WordSearch::pick(QListView* list, const QModelIndex& index)
     cursor_.setBookmark(bookmark, index.row()); // a pick that fails does nothing
     // The same entry is picked in the other list.
     QListView* other = list == lists_[0] ? lists_[1] : lists_[0];
-    if (other->model() && index.row() < other->model()->rowCount() && other->currentIndex().row() != index.row()) {
+    if (!other->model() || index.row() >= other->model()->rowCount())
+        return;
+    const QModelIndex same = other->model()->index(index.row(), 0);
+    if (other->currentIndex() != same || !other->selectionModel()->isSelected(same)) {
         mirroring_ = true;
-        other->setCurrentIndex(other->model()->index(index.row(), 0));
+        other->selectionModel()->setCurrentIndex(same, QItemSelectionModel::ClearAndSelect);
         mirroring_ = false;
     }
 }

@@ -235,7 +235,17 @@ private slots:
         QCOMPARE(f.shown(), f.list(uni)[3]);
         QTest::keyClick(uni, Qt::Key_Down);
         QCOMPARE(cz->currentIndex().row(), 4);
+        QVERIFY(cz->selectionModel()->isSelected(cz->model()->index(4, 0)));
+        QVERIFY(!cz->selectionModel()->isSelected(cz->model()->index(3, 0)));
         QCOMPARE(f.shown(), f.list(uni)[4]);
+        // A line made current without selecting it (a list taking the focus
+        // by Tab) is selected in both.
+        cz->selectionModel()->setCurrentIndex(cz->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        uni->selectionModel()->clearSelection();
+        uni->selectionModel()->setCurrentIndex(uni->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        uni->selectionModel()->setCurrentIndex(uni->model()->index(1, 0), QItemSelectionModel::NoUpdate);
+        QVERIFY(cz->selectionModel()->isSelected(cz->model()->index(1, 0)));
+        QCOMPARE(f.shown(), f.list(uni)[1]);
         QVERIFY(f.app.messages.shown.empty());
     }
 
