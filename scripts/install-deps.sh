@@ -9,6 +9,8 @@ packages=(
   # the SQLite peer of the benchmark (build/lexara-bench)
   libsqlite3-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
+  # Qt's own texts (the buttons of message boxes) in the interface languages
+  qt6-translations-l10n
   # fuzzing with libFuzzer and the sanitizers
   clang libclang-rt-14-dev
   # reference reader for the Access files

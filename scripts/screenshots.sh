@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the program: the main window with a search
-# typed in, and the record editor after a find. The program runs on a private
+# typed in, the record editor after a find, and the main window at 150 %. The program runs on a private
 # X server (Xvfb) from a portable copy of the application folder, in English
 # with the English - Czech dictionary; xdotool types real keys and ImageMagick's
 # import captures each window.
@@ -65,6 +65,12 @@ sleep 1
 capture "$editor" editor.png
 
 xdotool key Escape               # closes the editor
+sleep 0.5
+
+xdotool windowfocus --sync "$main" key ctrl+plus ctrl+plus   # the windows at 150 %
+sleep 1
+capture "$main" main-window-150.png
+xdotool key ctrl+0
 sleep 0.5
 xdotool windowfocus --sync "$main" key F4   # closes the program
 wait "$program" 2>/dev/null || true

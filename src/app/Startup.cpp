@@ -5,6 +5,7 @@
 #include "lang/Translator.h"
 #include "settings/Settings.h"
 #include "ui/main/MainWindow.h"
+#include "ui/common/WindowScale.h"
 
 #include <QCoreApplication>
 
@@ -23,6 +24,8 @@ bool Startup::run()
 
     // 1. The interface language, before anything else.
     state_.currentLanguage = settings::readLanguage(services_.dataFolder);
+    // The size of the windows, kept from the last run.
+    ui::WindowScale::instance().setPercent(settings::readScale(services_.dataFolder));
 
     // 2. The language check, and the splash window's translation.
     if (!translator_.checkAndTranslate(splash_.get()))

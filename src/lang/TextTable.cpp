@@ -5,7 +5,7 @@
 namespace lang {
 namespace {
 
-constexpr std::array<TextEntry, 67> kTable = {{
+constexpr std::array<TextEntry, 71> kTable = {{
     {1000, "frmDic mFile", "&File"},
     {1001, "frmDic mFen", "&English - Czech"},
     {1002, "frmDic mFfr", "&France - Czech"},
@@ -73,6 +73,10 @@ constexpr std::array<TextEntry, 67> kTable = {{
     {1064, "frmAdd lblEmpty", "The record is empty. Type a word before saving."},
     {1065, "frmDic lblErrD", "The dictionary named in the settings is unknown; the English - Czech dictionary is opened."},
     {1066, "frmDic, frmAdd lblBusy", "Another program is using the database; waiting for it..."},
+    {1067, "frmDic mView", "&View"},
+    {1068, "frmDic mVlarger", "&Larger"},
+    {1069, "frmDic mVsmaller", "&Smaller"},
+    {1070, "frmDic mVnormal", "&Normal size"},
 }};
 
 } // namespace

@@ -18,7 +18,7 @@ struct TextEntry {
 };
 
 constexpr TextId kFirstTextId = 1000;
-constexpr TextId kLastTextId = 1066;
+constexpr TextId kLastTextId = 1070;
 
 std::span<const TextEntry> textTable();
 // The design text of an identifier in use; empty for any other number.
@@ -45,6 +45,7 @@ constexpr TextId cmdAdd = 1054, cmdRemove = 1055, cmdUpdate = 1056, cmdCancel = 
                  cmdExit = 1058, editorTitle = 1059;
 constexpr TextId version = 1060, author = 1061, address = 1062, country = 1063;
 constexpr TextId lblEmpty = 1064, lblErrD = 1065, lblBusy = 1066;
+constexpr TextId mView = 1067, mVlarger = 1068, mVsmaller = 1069, mVnormal = 1070;
 } // namespace ids
 
 } // namespace lang

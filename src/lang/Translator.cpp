@@ -85,6 +85,7 @@ bool Translator::checkAndTranslate(QWidget* window) const
         services_.end->end(platform::kExitMissingFile);
         return false;
     }
+    qtTexts_.follow(state_.currentLanguage);
     translateWindow(window, relativePath());
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/AppState.h"
 #include "platform/Services.h"
+#include "lang/QtTranslations.h"
 #include "lang/TextId.h"
 
 #include <QString>
@@ -32,7 +33,8 @@ public:
     void translateWindow(QWidget* window, const QString& relativePath) const;
 
     // The language check for a window that is loading: when the current
-    // language file is there, translates the window and gives true. When it is
+    // language file is there, puts Qt's own texts (message box buttons) into
+    // the language, translates the window and gives true. When it is
     // not, shows the missing-language message, ends the program and gives
     // false; the caller must then stop at once.
     bool checkAndTranslate(QWidget* window) const;
@@ -51,6 +53,7 @@ public:
 
     const platform::Services& services() const { return services_; }
     platform::AppState& state() const { return state_; }
+    QtTranslations& qtTexts() const { return qtTexts_; }
 
 private:
     bool languageFilePresent() const;
@@ -58,6 +61,7 @@ private:
     const platform::Services& services_;
     platform::AppState& state_;
     std::function<MissingLanguageTexts()> missingTexts_;
+    mutable QtTranslations qtTexts_;
 };
 
 } // namespace lang

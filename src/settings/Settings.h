@@ -11,6 +11,10 @@ inline const QString kSettingsFileName = QStringLiteral("Quorvi.ini");
 inline const QString kSection = QStringLiteral("Application");
 inline const QString kLanguageKey = QStringLiteral("Language");
 inline const QString kDatabaseKey = QStringLiteral("Database");
+// The size of the windows in percent (100 to 200 in steps of 25); a file
+// without it, or with any other value, gives 100.
+inline const QString kScaleKey = QStringLiteral("Scale");
+inline constexpr int kDefaultScale = 100;
 inline const QString kDefaultLanguage = QStringLiteral("English");
 inline const QString kDefaultDatabase = QStringLiteral("EnCz");
 
@@ -18,9 +22,14 @@ QString settingsPath(const QString& dataFolder);
 
 QString readLanguage(const QString& dataFolder);
 QString readDatabase(const QString& dataFolder);
+int readScale(const QString& dataFolder);
+// Whether a percent is one the windows can take.
+bool validScale(int percent);
 
-// Writes "Language", then "Database", in one replacement of the file. A
-// failed write is not reported: the next start reads what the file held before.
-void writeSettings(const QString& dataFolder, const QString& language, const QString& database);
+// Writes "Language", "Database", then "Scale" (unless it is 100 and the file
+// has no "Scale" yet), in one replacement of the file. A failed write is not reported: the next start reads what the file
+// held before.
+void writeSettings(const QString& dataFolder, const QString& language, const QString& database,
+                   int scalePercent = kDefaultScale);
 
 } // namespace settings

@@ -11,6 +11,7 @@
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "ui/main/MainWindow.h"
+#include "ui/common/WindowScale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -246,6 +247,35 @@ private slots:
         QVERIFY(!main->menuEntry(lang::ids::mLen)->isChecked());
         QVERIFY(!lineOf(czech, 1039).isEmpty());
         QCOMPARE(main->findChild<QLabel*>(QStringLiteral("Label5"))->text(), lineOf(czech, 1039));
+    }
+
+    void scaleKeptFromTheLastRun()
+    {
+        // Ctrl+Plus twice: 150 %, written at exit and taken at the next start
+        // (splash and main window alike); a file without it starts at 100 %.
+        fakes::TestApp app;
+        app.writeFile(QStringLiteral("Quorvi.ini"), "[Application]\r\nLanguage=English\r\n");
+        QVERIFY(app.copyLanguageFile(QStringLiteral("English")));
+        addDictionary(app, QStringLiteral("EnCz"));
+        ui::WindowScale::instance().setPercent(175); // left from elsewhere: the file decides
+        {
+            lang::Translator translator(app.services, app.state);
+            app::Startup startup(app.services, app.state, translator);
+            QVERIFY(startup.run());
+            QCOMPARE(ui::WindowScale::instance().percent(), 100);
+            ui::MainWindow* main = startup.mainWindow();
+            main->menuEntry(lang::ids::mVlarger)->trigger();
+            main->menuEntry(lang::ids::mVlarger)->trigger();
+            main->close();
+        }
+        QVERIFY(app.readFile(QStringLiteral("Quorvi.ini")).contains("\r\nScale=150\r\n"));
+        ui::WindowScale::instance().normal();
+        lang::Translator translator(app.services, app.state);
+        app::Startup startup(app.services, app.state, translator);
+        QVERIFY(startup.run());
+        QCOMPARE(ui::WindowScale::instance().percent(), 150);
+        QCOMPARE(startup.mainWindow()->centralWidget()->minimumSize(), QSize(947, 641));
+        ui::WindowScale::instance().normal();
     }
 
     void closingWritesBothSettingsForTheNextStart()

@@ -81,6 +81,55 @@ private slots:
         QCOMPARE(readDatabase(app.services.appFolder), QStringLiteral("EnCz"));
     }
 
+    void readingTheScale_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("no file") << QByteArray() << 100;
+        QTest::newRow("an old file without the key") << QByteArray("[Application]\r\nLanguage=Czech\r\nDatabase=FrCz\r\n") << 100;
+        QTest::newRow("150") << QByteArray("[Application]\r\nScale=150\r\n") << 150;
+        QTest::newRow("smallest") << QByteArray("[Application]\r\nScale=100\r\n") << 100;
+        QTest::newRow("largest") << QByteArray("[Application]\r\nScale=200\r\n") << 200;
+        QTest::newRow("key in any case, blanks") << QByteArray("[application]\r\nscale = 175 \r\n") << 175;
+        QTest::newRow("between the steps") << QByteArray("[Application]\r\nScale=130\r\n") << 100;
+        QTest::newRow("too small") << QByteArray("[Application]\r\nScale=75\r\n") << 100;
+        QTest::newRow("too large") << QByteArray("[Application]\r\nScale=225\r\n") << 100;
+        QTest::newRow("negative") << QByteArray("[Application]\r\nScale=-150\r\n") << 100;
+        QTest::newRow("not a number") << QByteArray("[Application]\r\nScale=big\r\n") << 100;
+        QTest::newRow("with a unit") << QByteArray("[Application]\r\nScale=150%\r\n") << 100;
+        QTest::newRow("empty") << QByteArray("[Application]\r\nScale=\r\n") << 100;
+        QTest::newRow("huge") << QByteArray("[Application]\r\nScale=99999999999999\r\n") << 100;
+        QTest::newRow("other section") << QByteArray("[Other]\r\nScale=150\r\n") << 100;
+    }
+    void readingTheScale()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, percent);
+        fakes::TestApp app;
+        if (!file.isEmpty())
+            app.writeFile(QStringLiteral("Quorvi.ini"), file);
+        QCOMPARE(readScale(app.services.appFolder), percent);
+    }
+
+    void writingTheScale()
+    {
+        fakes::TestApp app;
+        // 100 % in a file without the key adds nothing (the file stays as an
+        // older version wrote it); any other scale is written, and so is
+        // 100 % once the file has the key. A value that is no scale is 100 %.
+        writeSettings(app.services.appFolder, QStringLiteral("Czech"), QStringLiteral("ItCz"), 100);
+        QCOMPARE(app.readFile(QStringLiteral("Quorvi.ini")), QByteArray("[Application]\r\nLanguage=Czech\r\nDatabase=ItCz\r\n"));
+        writeSettings(app.services.appFolder, QStringLiteral("Czech"), QStringLiteral("ItCz"), 175);
+        QCOMPARE(app.readFile(QStringLiteral("Quorvi.ini")),
+                 QByteArray("[Application]\r\nLanguage=Czech\r\nDatabase=ItCz\r\nScale=175\r\n"));
+        QCOMPARE(readScale(app.services.appFolder), 175);
+        writeSettings(app.services.appFolder, QStringLiteral("Czech"), QStringLiteral("ItCz"), 100);
+        QCOMPARE(readScale(app.services.appFolder), 100);
+        QVERIFY(app.readFile(QStringLiteral("Quorvi.ini")).contains("Scale=100"));
+        writeSettings(app.services.appFolder, QStringLiteral("Czech"), QStringLiteral("ItCz"), 137);
+        QVERIFY(app.readFile(QStringLiteral("Quorvi.ini")).contains("Scale=100"));
+    }
+
     void writingCreatesTheFile()
     {
         fakes::TestApp app;

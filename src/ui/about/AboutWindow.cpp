@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "ui/about/LinkLabel.h"
 #include "ui/common/Look.h"
+#include "ui/common/WindowScale.h"
 #include "ui/about/Links.h"
 #include "ui/about/Maker.h"
 #include "ui/about/RoundedFrame.h"
@@ -22,6 +23,8 @@ namespace {
 
 using platform::twipsRect;
 
+using look::faceButtonStyle;
+using look::focusMarkStyle;
 using look::kOrange;
 using look::sansSerif;
 const QColor kRed(255, 0, 0);
@@ -45,7 +48,7 @@ QLabel* addPicture(QWidget* parent, const char* name, const QString& file, QRect
     auto* image = new QLabel(parent);
     image->setObjectName(QString::fromLatin1(name));
     image->setGeometry(place);
-    image->setPixmap(QIcon(file).pixmap(place.size()));
+    setPicture(image, file, place.size());
     return image;
 }
 
@@ -78,6 +81,7 @@ AboutWindow::AboutWindow(const platform::Services& services, lang::Translator& t
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
     setPalette(pal);
+    setStyleSheet(focusMarkStyle());
     buildControls();
 }
 
@@ -181,16 +185,16 @@ void AboutWindow::buildControls()
     cmdExit_->setToolTip(lang::designText(lang::ids::cmdExit));
     cmdExit_->setAutoDefault(false);
     cmdExit_->setDefault(false);
-    QPalette face = cmdExit_->palette();
-    face.setColor(QPalette::Button, palette().color(QPalette::Highlight));
-    cmdExit_->setPalette(face);
+    cmdExit_->setStyleSheet(faceButtonStyle(palette().color(QPalette::Highlight)));
     lang::markElement(cmdExit_, lang::kCommandButton, lang::ids::cmdExit);
     connect(cmdExit_, &QPushButton::clicked, this, &QDialog::close);
 
     auto* image3 = addPicture(this, "Image3", QStringLiteral(":/pictures/logo.svg"), twipsRect(3000, 6000, 1095, 240));
-    image3->setPixmap(QIcon(QStringLiteral(":/pictures/logo.svg")).pixmap(QSize(73, 16)));
+    setPicture(image3, QStringLiteral(":/pictures/logo.svg"), QSize(73, 16));
 
     cmdExit_->setFocus();
+    addScaleKeys(this);
+    WindowScale::instance().attach(this);
 }
 
 bool AboutWindow::load()

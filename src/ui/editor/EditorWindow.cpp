@@ -11,10 +11,12 @@
 #include "ui/common/FilledRect.h"
 #include "ui/common/Look.h"
 #include "ui/common/RecordNavigation.h"
+#include "ui/common/WindowScale.h"
 #include "ui/editor/BoundLineEdit.h"
 #include "ui/editor/SaveRefusal.h"
 
 #include <QIcon>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,8 +39,7 @@ const QString kButtonStyle = QStringLiteral(
     "QPushButton { background-color: rgb(255,192,128); color: black;"
     " border: 2px outset rgb(255,224,192); }"
     "QPushButton:pressed { background-color: rgb(240,172,104); border: 2px inset rgb(160,96,48); }"
-    "QPushButton:disabled { background-color: rgb(232,200,168); }"
-    "QPushButton:focus { outline: 1px dotted black; }");
+    "QPushButton:disabled { background-color: rgb(232,200,168); }") + focusButtonRule();
 
 } // namespace
 
@@ -50,7 +51,7 @@ EditorWindow::EditorWindow(const platform::Services& services, lang::Translator&
     setObjectName(QStringLiteral("frmAdd"));
     setAttribute(Qt::WA_DeleteOnClose); // every close destroys the window
     lang::markWindow(this, editorTitle);
-    setWindowTitle(lang::designText(editorTitle));
+    setWindowTitle(lang::designText(editorTitle).trimmed());
     setFixedSize(kClientSize);
     setSizeGripEnabled(false);
     setFont(windowFont());
@@ -58,6 +59,7 @@ EditorWindow::EditorWindow(const platform::Services& services, lang::Translator&
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
     setPalette(pal);
+    setStyleSheet(focusMarkStyle());
 
     data1_ = new dictionary::RecordCursor(this); // table Slovicka, no file yet
     data1_->setObjectName(QStringLiteral("Data1"));
@@ -71,6 +73,9 @@ EditorWindow::EditorWindow(const platform::Services& services, lang::Translator&
     // focus is.
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+
+    addScaleKeys(this);
+    WindowScale::instance().attach(this);
 }
 
 EditorWindow::~EditorWindow() = default;
@@ -172,10 +177,7 @@ void EditorWindow::buildControls()
 
     // The Close button has the window's face, not the orange of the others.
     cmdExit_ = commandButton("cmdExit", picture("btn-close"), lang::ids::cmdExit, twipsRect(2160, 5520, 2415, 615));
-    cmdExit_->setStyleSheet(QString());
-    QPalette face = cmdExit_->palette();
-    face.setColor(QPalette::Button, palette().color(QPalette::Highlight));
-    cmdExit_->setPalette(face);
+    cmdExit_->setStyleSheet(faceButtonStyle(palette().color(QPalette::Highlight)));
 
     // Message texts, translated with the window and never shown.
     lblRemove_ = translated("lblRemove", lang::ids::lblRemove, twipsRect(0, 6360, 2535, 255), left);
@@ -230,6 +232,9 @@ bool EditorWindow::load()
 {
     if (!translator_.checkAndTranslate(this))
         return false;
+    // The language files lead the title with blanks; the title bar shows
+    // it without them.
+    setWindowTitle(windowTitle().trimmed());
     showButtons();
     return true;
 }
@@ -360,8 +365,31 @@ void EditorWindow::cmdRemoveClick()
         data1_->moveFirst();
 }
 
+bool EditorWindow::offerSaveBeforeClose()
+{
+    // What was typed into a new entry or a shown one is not thrown away
+    // unasked: the save question of a move comes first.
+    const bool changed = std::any_of(bound_.begin(), bound_.end(),
+                                     [](const BoundLineEdit* box) { return box->dataChanged(); });
+    if (!changed)
+        return true;
+    if (ask(lblReply_->text()) != platform::kAnswerYes)
+        return true; // closing drops the edits, as it always did
+    if (const auto failure = data1_->update()) {
+        // Nothing was stored: the window stays open with what was typed,
+        // to be put right or dropped by Cancel (or by a change elsewhere,
+        // shown afresh).
+        tellRefusal(*failure, false);
+        return false;
+    }
+    return true;
+}
+
 void EditorWindow::cmdExitClick()
 {
+    if (!offerSaveBeforeClose())
+        return;
+    closeOffered_ = true;
     // The main window shows what was changed here (a busy file as soon as
     // it is free).
     if (const auto failure = mainCursor_.refresh(); failure && failure->number != dictionary::CursorError::Busy)
@@ -401,6 +429,17 @@ void EditorWindow::keyPressEvent(QKeyEvent* event)
     if (windowKey(event))
         return;
     QDialog::keyPressEvent(event);
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event)
+{
+    // The Close button has asked already; F4 and the close box ask here.
+    if (!closeOffered_ && !offerSaveBeforeClose()) {
+        event->ignore();
+        return;
+    }
+    closeOffered_ = true;
+    QDialog::closeEvent(event);
 }
 
 void EditorWindow::showEvent(QShowEvent* event)

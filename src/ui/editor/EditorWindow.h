@@ -85,6 +85,9 @@ protected:
     // Esc presses cmdExit and F4 closes, wherever the focus is in the window.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Every way of closing asks first to save what was typed (see
+    // offerSaveBeforeClose); a refused save keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -101,6 +104,10 @@ private:
     void cmdCancelClick();
     void cmdRemoveClick();
     void cmdExitClick();
+    // The save question before a close, when a bound box was changed (a new
+    // entry typed, or a shown one edited): Yes stores it. False when the
+    // close must not go on (the save was refused; what was typed stays).
+    bool offerSaveBeforeClose();
     void data1Error(int number, const QString& description, int& response);
     int ask(const QString& text) const;
     void tell(const QString& text) const;
@@ -114,6 +121,7 @@ private:
     dictionary::RecordCursor* data1_ = nullptr;
     std::unique_ptr<RecordNavigation> navigation_;
     std::array<BoundLineEdit*, 3> bound_{}; // txtEn, txtCz, txtNote
+    bool closeOffered_ = false; // the save question of this close is behind
 
     QLabel* lblUni_ = nullptr;
     QLabel* lblReply_ = nullptr;

@@ -18,6 +18,7 @@
 #include "ui/main/ClickableImage.h"
 #include "ui/common/FilledRect.h"
 #include "ui/common/Look.h"
+#include "ui/common/WindowScale.h"
 #include "ui/main/MenuShortcutGuard.h"
 #include "ui/main/OptionButton.h"
 #include "ui/main/OptionGroup.h"
@@ -53,8 +54,7 @@ const QString kButtonStyle = QStringLiteral(
     "QPushButton, QToolButton { background-color: rgb(255,192,128); color: black;"
     " border: 2px outset rgb(255,224,192); }"
     "QPushButton:pressed, QToolButton:pressed, QToolButton:checked {"
-    " background-color: rgb(240,172,104); border: 2px inset rgb(160,96,48); }"
-    "QPushButton:focus, QToolButton:focus { outline: 1px dotted black; }");
+    " background-color: rgb(240,172,104); border: 2px inset rgb(160,96,48); }") + focusButtonRule();
 
 constexpr std::array<const char*, 6> kFlags = {"gb", "fr", "de", "it", "es", "universal"};
 
@@ -96,6 +96,7 @@ MainWindow::MainWindow(const platform::Services& services, platform::AppState& s
     pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
     client->setPalette(pal);
     client->setMinimumSize(kClientSize);
+    client->setStyleSheet(focusMarkStyle());
     setCentralWidget(client);
 
     buildControls(client);
@@ -112,6 +113,7 @@ MainWindow::MainWindow(const platform::Services& services, platform::AppState& s
     });
 
     resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+    WindowScale::instance().attach(this);
 }
 
 MainWindow::~MainWindow()
@@ -256,7 +258,7 @@ void MainWindow::buildControls(QWidget* client)
     image3_ = new ClickableImage(client);
     image3_->setObjectName(QStringLiteral("Image3"));
     image3_->setGeometry(twipsRect(8160, 6120, 1095, 240));
-    image3_->setPixmap(QIcon(QStringLiteral(":/pictures/logo.svg")).pixmap(QSize(73, 16)));
+    setPicture(image3_, QStringLiteral(":/pictures/logo.svg"), QSize(73, 16));
     connect(image3_, &ClickableImage::clicked, this, [this] { image3Click(); });
 
     // Message texts, translated with the window and never shown.
@@ -338,6 +340,17 @@ void MainWindow::buildMenus()
         command(entry, [this, i] { languageCommand(i); });
     }
     menuEntry(mLen)->setChecked(true);
+
+    // The size of every window (Ctrl+Plus, Ctrl+Minus, Ctrl+0).
+    QMenu* view = addMenu("mView", mView);
+    const auto scaleEntry = [&](const char* name, TextId id, const QList<QKeySequence>& keys, auto run) {
+        QAction* entry = addEntry(view, name, id, keys.first(), false);
+        entry->setShortcuts(keys);
+        command(entry, run);
+    };
+    scaleEntry("mVlarger", mVlarger, largerKeys(), [] { WindowScale::instance().larger(); });
+    scaleEntry("mVsmaller", mVsmaller, smallerKeys(), [] { WindowScale::instance().smaller(); });
+    scaleEntry("mVnormal", mVnormal, normalKeys(), [] { WindowScale::instance().normal(); });
 
     QMenu* help = addMenu("mHelp", mHelp);
     command(addEntry(help, "mHdic", mHdic, QKeySequence(Qt::Key_F1), false), [this] { helpCommand(); });
@@ -630,7 +643,8 @@ bool MainWindow::openDictionaryAtStart()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    settings::writeSettings(services_.dataFolder, state_.currentLanguage, state_.currentDictionary);
+    settings::writeSettings(services_.dataFolder, state_.currentLanguage, state_.currentDictionary,
+                            WindowScale::instance().percent());
     event->accept();
     services_.end->end(0);
 }

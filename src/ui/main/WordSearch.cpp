@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QScrollBar>
 
 namespace ui {
 
@@ -26,6 +27,38 @@ WordSearch::WordSearch(dictionary::RecordCursor& cursor, QLineEdit* txtUniversal
         // Moving the highlighted line with the keyboard is a pick too.
         connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, list](const QModelIndex& i) { pick(list, i); });
+    }
+    linkScrolling();
+}
+
+void WordSearch::linkScrolling()
+{
+    // The two lists read as one table of two columns: whatever scrolls one
+    // (the wheel, its scroll bar, the keys, a new search) scrolls the other
+    // to the same first line.
+    for (int side = 0; side < 2; ++side) {
+        QScrollBar* from = lists_[side]->verticalScrollBar();
+        QScrollBar* to = lists_[1 - side]->verticalScrollBar();
+        connect(from, &QScrollBar::valueChanged, to, [to](int value) {
+            if (to->value() != value)
+                to->setValue(value);
+        });
+        // A range that grows (rows come in after a search) lets the other
+        // list's first line be taken again.
+        connect(from, &QScrollBar::rangeChanged, to, [from, to] {
+            if (to->value() != from->value())
+                to->setValue(from->value());
+        });
+    }
+    // A horizontal scroll bar takes a line's height from its list: both
+    // lists show one when either needs it, so that they show as many lines.
+    for (int side = 0; side < 2; ++side) {
+        connect(lists_[side]->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+            const bool wide = lists_[0]->horizontalScrollBar()->maximum() > 0
+                              || lists_[1]->horizontalScrollBar()->maximum() > 0;
+            for (QListView* list : lists_)
+                list->setHorizontalScrollBarPolicy(wide ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        });
     }
 }
 
@@ -82,7 +115,19 @@ void WordSearch::pick(QListView* list, const QModelIndex& index)
     dictionary::Bookmark bookmark;
     if (!model || !index.isValid() || !model->bookmarkOf(index.row(), bookmark))
         return;
+    if (mirroring_)
+        return; // the other list follows a pick already made
     cursor_.setBookmark(bookmark, index.row()); // a pick that fails does nothing
+    // The same entry is picked in the other list.
+    QListView* other = list == lists_[0] ? lists_[1] : lists_[0];
+    if (!other->model() || index.row() >= other->model()->rowCount())
+        return;
+    const QModelIndex same = other->model()->index(index.row(), 0);
+    if (other->currentIndex() != same || !other->selectionModel()->isSelected(same)) {
+        mirroring_ = true;
+        other->selectionModel()->setCurrentIndex(same, QItemSelectionModel::ClearAndSelect);
+        mirroring_ = false;
+    }
 }
 
 } // namespace ui

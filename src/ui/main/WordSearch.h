@@ -8,6 +8,10 @@
 // untrimmed) and refreshes it. A pick (a click, or moving the highlighted
 // line with the keyboard) makes the line's entry current. The Down arrow in
 // a search box moves the focus to the first line of its list.
+//
+// The two lists move as one: a scroll of either (wheel, scroll bar, keys)
+// scrolls the other to the same first line, and a pick in one selects the
+// same entry in the other.
 
 #include <QObject>
 
@@ -38,10 +42,12 @@ protected:
 private:
     void keyPress(int box, int characterCode);
     void pick(QListView* list, const QModelIndex& index);
+    void linkScrolling();
 
     dictionary::RecordCursor& cursor_;
     QLineEdit* boxes_[2];
     QListView* lists_[2];
+    bool mirroring_ = false;
 };
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include "lang/Controls.h"
 #include "lang/TextTable.h"
 #include "platform/Twips.h"
+#include "ui/common/WindowScale.h"
 #include "ui/common/Look.h"
 
 #include <QCloseEvent>
@@ -33,7 +34,7 @@ void addPicture(QWidget* parent, const char* name, const QString& file, QRect pl
     auto* image = new QLabel(parent);
     image->setObjectName(QString::fromLatin1(name));
     image->setGeometry(place);
-    image->setPixmap(QIcon(file).pixmap(size));
+    ui::setPicture(image, file, size);
 }
 
 } // namespace
@@ -73,6 +74,7 @@ SplashWindow::SplashWindow()
     addPicture(this, "Image6", QStringLiteral(":/pictures/flag-gb.svg"), twipsRect(2040, 1560, 480, 360), flag);
     addPicture(this, "Image7", QStringLiteral(":/pictures/logo.svg"), twipsRect(3120, 2160, 1095, 240),
                QSize(73, 16));
+    WindowScale::instance().attach(this);
 }
 
 void SplashWindow::closeEvent(QCloseEvent* event)

@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <fcntl.h>
 #include <functional>
 #include <cstdio>
@@ -209,7 +210,8 @@ private slots:
         QVERIFY(e);
         QVERIFY(!e->isVisible());
         QCOMPARE(e->objectName(), QString("frmAdd"));
-        QCOMPARE(e->windowTitle(), QString("  Edit records in database"));
+        // The language file's leading blanks are not shown.
+        QCOMPARE(e->windowTitle(), QString("Edit records in database"));
         QCOMPARE(e->size(), QSize(410, 427));
         QVERIFY(e->windowFlags() & Qt::Tool);
         QVERIFY(!(e->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -547,25 +549,37 @@ private slots:
     {
         QTest::addColumn<int>("way");
         QTest::addColumn<int>("requeries");
-        QTest::newRow("Close button") << 0 << 1;
-        QTest::newRow("Esc in a text box") << 1 << 1;
-        QTest::newRow("F4 in a text box") << 2 << 0;
-        QTest::newRow("Shift+F4 on a button") << 3 << 0;
-        QTest::newRow("close box") << 4 << 0;
+        QTest::addColumn<int>("answer"); // to the save question; 0: nothing typed
+        const std::array<std::pair<const char*, int>, 5> ways = {{{"Close button", 1},
+                                                                  {"Esc in a text box", 1},
+                                                                  {"F4 in a text box", 0},
+                                                                  {"Shift+F4 on a button", 0},
+                                                                  {"close box", 0}}};
+        for (int way = 0; way < int(ways.size()); ++way) {
+            const auto& [name, requeries] = ways[std::size_t(way)];
+            QTest::addRow("%s, nothing typed", name) << way << requeries << 0;
+            QTest::addRow("%s, answered No", name) << way << requeries << kAnswerNo;
+            QTest::addRow("%s, answered Yes", name) << way << requeries << kAnswerYes;
+        }
     }
     void closingWays()
     {
         QFETCH(int, way);
         QFETCH(int, requeries);
+        QFETCH(int, answer);
         Fixture f;
         QVERIFY(f.window->load());
         const QByteArray before = f.bytes();
         int counted = -1;
+        QString question;
         f.edit([&](ui::EditorWindow& e) {
             QSignalSpy spy(&f.window->data1(), &dictionary::RecordCursor::requeried);
-            // A new entry still pending when the window closes is dropped.
+            question = e.lblReply()->text();
             e.cmdAdd()->click();
-            typeInto(e.txtEn(), "half-typed");
+            if (answer != 0) {
+                typeInto(e.txtEn(), "half-typed");
+                f.app.messages.answers = {answer};
+            }
             switch (way) {
             case 0: e.cmdExit()->click(); break;
             case 1: QTest::keyClick(e.txtEn(), Qt::Key_Escape); break;
@@ -574,17 +588,100 @@ private slots:
             case 4: e.close(); break;
             }
             counted = int(spy.count());
+            QVERIFY(!f.editor()->isVisible());
         });
         QCOMPARE(counted, requeries);
         QVERIFY(!f.editor()); // destroyed
-        QCOMPARE(f.bytes(), before);
         QVERIFY(f.app.end.statuses.empty()); // F4 here is not the main window's Exit
-        QVERIFY(f.app.messages.shown.empty());
+        if (answer == 0) {
+            // An entry begun but nothing typed: closed without a word.
+            QVERIFY(f.app.messages.shown.empty());
+            QCOMPARE(f.bytes(), before);
+        } else {
+            // What was typed is not lost unasked: the save question first,
+            // once, as before a move.
+            QCOMPARE(f.questions(), 1);
+            QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
+            QCOMPARE(f.app.messages.shown[0].text, question);
+            if (answer == kAnswerYes) {
+                QVERIFY(f.stored().contains(QStringLiteral("half-typed||")));
+                // The Close button shows it in the main window.
+                if (requeries == 1)
+                    QVERIFY(f.window->data1().rowCount() == 6);
+            } else {
+                QCOMPARE(f.bytes(), before);
+            }
+        }
 
         // The next use makes a new editor, from its design.
         QVERIFY(f.window->editorHost().window());
         QCOMPARE(f.editor()->data1().databaseName(), QString());
         QCOMPARE(f.editor()->lblUni()->text(), QString("English:"));
+    }
+
+    void closingAChangedEntry()
+    {
+        // A shown entry changed, then F4: asked, Yes stores the change.
+        Fixture f;
+        QVERIFY(f.window->load());
+        f.edit([&](ui::EditorWindow& e) {
+            typeInto(e.txtNote(), "a note");
+            f.app.messages.answers = {kAnswerYes};
+            QTest::keyClick(e.txtNote(), Qt::Key_F4);
+            QVERIFY(!f.editor()->isVisible());
+        });
+        QCOMPARE(f.questions(), 1);
+        QVERIFY(f.stored().contains(QStringLiteral("a*b|hvězda|a note")));
+        QVERIFY(!f.editor());
+    }
+
+    void closingWhenTheSaveIsRefused()
+    {
+        // A new entry typed and emptied again: Yes meets the refusal of an
+        // empty entry, which is told, and the window stays open with the
+        // adding state; the next close asks again, No then closes.
+        Fixture f;
+        QVERIFY(f.window->load());
+        const QByteArray before = f.bytes();
+        bool stayed = false;
+        f.edit([&](ui::EditorWindow& e) {
+            e.cmdAdd()->click();
+            typeInto(e.txtEn(), "x");
+            e.txtEn()->clear();
+            f.app.messages.answers = {kAnswerYes};
+            e.cmdExit()->click();
+            stayed = f.editor() && f.editor()->isVisible() && states(e) == kAdding;
+            QCOMPARE(f.app.messages.shown.back().text, e.lblEmpty()->text());
+            typeInto(e.txtCz(), "kept");
+            f.app.messages.answers = {kAnswerYes};
+            e.close(); // the close box: stored now
+            QVERIFY(!f.editor()->isVisible());
+        });
+        QVERIFY(stayed);
+        QCOMPARE(f.questions(), 2);
+        QVERIFY(f.stored().contains(QStringLiteral("|kept|")));
+        QVERIFY(f.bytes() != before);
+    }
+
+    void titleWithoutLeadingBlanksInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* l : {"Czech", "English", "France", "Germany", "Italy", "Spain", "Universal"})
+            QTest::newRow(l) << QString::fromLatin1(l);
+    }
+    void titleWithoutLeadingBlanksInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        Fixture f;
+        if (language != QLatin1String("English"))
+            QVERIFY(f.app.copyLanguageFile(language));
+        f.app.state.currentLanguage = language;
+        QVERIFY(f.window->load());
+        const QString title = f.editor()->windowTitle();
+        QVERIFY(!title.isEmpty());
+        QCOMPARE(title, title.trimmed());
+        // The file keeps its blanks.
+        QVERIFY(f.translator.loadText(lang::ids::editorTitle, f.translator.relativePath()).startsWith(u"  "));
     }
 
     void editorLabelledWithTheDictionary()
@@ -659,7 +756,7 @@ private slots:
             e.close();
         });
         f.edit([&f](ui::EditorWindow& e) {
-            QCOMPARE(e.windowTitle(), QString("  Úprava záznamů v databázi"));
+            QCOMPARE(e.windowTitle(), QString("Úprava záznamů v databázi"));
             QCOMPARE(e.cmdAdd()->toolTip(), QString("Přidat záznam"));
             QCOMPARE(e.lblRemove()->text(), QString("Opravdu chcete tento záznam odstranit?"));
             QCOMPARE(e.lblUni()->text(), f.window->lblUniL1()->text()); // passed by the edit command

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <fstream>
 #include <fcntl.h>
@@ -46,6 +48,33 @@ void typeInto(QWidget* box, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
         QApplication::sendEvent(box, &release);
     }
+}
+
+// Many entries, so that the lists scroll; one foreign word too long for its
+// list, so that only that list would need a horizontal scroll bar.
+std::vector<Entry> manyEntries()
+{
+    std::vector<Entry> entries;
+    for (int i = 0; i < 80; ++i)
+        entries.push_back({QStringLiteral("word%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(),
+                           QStringLiteral("slovo%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(), {}});
+    entries.push_back({"wordy-" + std::string(60, 'w'), "dlouhé", {}});
+    return entries;
+}
+
+// The first line a list shows.
+int firstShown(QListView* list)
+{
+    QCoreApplication::processEvents(); // a refilled list lays out its lines when idle
+    return list->indexAt(QPoint(3, 3)).row();
+}
+
+void turnWheel(QListView* list, int notches)
+{
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &wheel);
 }
 
 struct Fixture {
@@ -146,6 +175,77 @@ private slots:
         QVERIFY(f.window->load());
         typeInto(czechBox ? f.window->txtCzech() : f.window->txtUniversal(), typed);
         QCOMPARE(f.list(f.window->dblUniversal()), found);
+        QVERIFY(f.app.messages.shown.empty());
+    }
+
+    void listsMoveAsOne_data()
+    {
+        QTest::addColumn<int>("side"); // 0 the foreign list, 1 the Czech one
+        QTest::addColumn<int>("way");
+        const char* ways[] = {"wheel", "scroll bar", "Page Down", "End"};
+        for (int side = 0; side < 2; ++side)
+            for (int way = 0; way < 4; ++way)
+                QTest::addRow("%s, %s", side == 0 ? "foreign" : "Czech", ways[way]) << side << way;
+    }
+    void listsMoveAsOne()
+    {
+        QFETCH(int, side);
+        QFETCH(int, way);
+        Fixture f(QStringLiteral("EnCz"), false);
+        f.make("EnCz", manyEntries());
+        f.make("FrCz", kEnglish);
+        QVERIFY(f.window->load());
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QListView* lists[2] = {f.window->dblUniversal(), f.window->dblCzech()};
+        QListView* list = lists[side];
+        const auto act = [&] {
+            switch (way) {
+            case 0: turnWheel(list, 2); break;
+            case 1: list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+            // (a list without a current line takes the first key to make one)
+            case 2: for (int i = 0; i < 3; ++i) QTest::keyClick(list, Qt::Key_PageDown); break;
+            case 3: for (int i = 0; i < 2; ++i) QTest::keyClick(list, Qt::Key_End); break;
+            }
+        };
+        act();
+        QVERIFY(firstShown(list) > 0);
+        QCOMPARE(firstShown(lists[1 - side]), firstShown(list));
+        // Both show as many lines, with a horizontal scroll bar or without.
+        QCOMPARE(lists[0]->viewport()->height(), lists[1]->viewport()->height());
+
+        // After a new search they stand side by side, and move as one again.
+        typeInto(f.window->txtUniversal(), "word");
+        QCOMPARE(firstShown(lists[1]), firstShown(lists[0]));
+        act();
+        QVERIFY(firstShown(list) > 0);
+        QCOMPARE(firstShown(lists[1 - side]), firstShown(list));
+        f.window->hide();
+    }
+
+    void pickSelectsTheSameEntryInTheOtherList()
+    {
+        Fixture f;
+        QVERIFY(f.window->load());
+        QListView* uni = f.window->dblUniversal();
+        QListView* cz = f.window->dblCzech();
+        cz->setCurrentIndex(cz->model()->index(3, 0));
+        QCOMPARE(uni->currentIndex().row(), 3);
+        QVERIFY(uni->selectionModel()->isSelected(uni->model()->index(3, 0)));
+        QCOMPARE(f.shown(), f.list(uni)[3]);
+        QTest::keyClick(uni, Qt::Key_Down);
+        QCOMPARE(cz->currentIndex().row(), 4);
+        QVERIFY(cz->selectionModel()->isSelected(cz->model()->index(4, 0)));
+        QVERIFY(!cz->selectionModel()->isSelected(cz->model()->index(3, 0)));
+        QCOMPARE(f.shown(), f.list(uni)[4]);
+        // A line made current without selecting it (a list taking the focus
+        // by Tab) is selected in both.
+        cz->selectionModel()->setCurrentIndex(cz->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        uni->selectionModel()->clearSelection();
+        uni->selectionModel()->setCurrentIndex(uni->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        uni->selectionModel()->setCurrentIndex(uni->model()->index(1, 0), QItemSelectionModel::NoUpdate);
+        QVERIFY(cz->selectionModel()->isSelected(cz->model()->index(1, 0)));
+        QCOMPARE(f.shown(), f.list(uni)[1]);
         QVERIFY(f.app.messages.shown.empty());
     }
 
