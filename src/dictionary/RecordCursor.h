@@ -70,7 +70,9 @@ public:
     void setForeignLanguage(Language language) { language_ = language; }
     Language foreignLanguage() const { return language_; }
 
-    // Opens the file, runs the record source and makes the first row current.
+    // Opens the file, runs the record source and makes the first row current
+    // (for a search text with accents, the first row that begins with it
+    // accents and all).
     Failure refresh();
     Failure moveFirst();
     Failure moveLast();
@@ -88,6 +90,14 @@ public:
     Failure update();
     Failure cancelUpdate();
     Failure deleteRow();
+
+    // The words of the field closest to typed in the file the cursor read
+    // last (for a search that found nothing), best first.
+    struct Suggestion {
+        QString word;
+        Bookmark bookmark;
+    };
+    std::vector<Suggestion> closestWords(Field field, const QString& typed, std::size_t maxCount) const;
 
     bool hasFile() const { return table_ != nullptr; }
     // A Refresh met the file locked and is waiting to be tried again.

@@ -1,8 +1,10 @@
 #include "dictionary/WordIndex.h"
 
+#include "dictionary/AccentMatch.h"
 #include "dictionary/TextFolding.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <bit>
 #include <cstring>
 #include <numeric>
@@ -14,6 +16,63 @@ template <typename T>
 std::size_t bytesOf(const std::vector<T>& v)
 {
     return v.capacity() * sizeof(T);
+}
+
+// A bit for each letter a-z, one for digits, one for blanks and
+// punctuation, and four shared by the bytes of other scripts. One edit of a
+// byte changes at most two bits, so two edits at most four.
+std::uint32_t letterSignature(std::string_view key)
+{
+    std::uint32_t bits = 0;
+    for (const char ch : key) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 'a' && c <= 'z')
+            bits |= 1u << (c - 'a');
+        else if (c >= '0' && c <= '9')
+            bits |= 1u << 26;
+        else if (c < 0x80)
+            bits |= 1u << 27;
+        else
+            bits |= 1u << (28 + (c & 3));
+    }
+    return bits;
+}
+
+// The edits between a and b (optimal string alignment: a swap of two
+// neighbours counts as one), or limit + 1 when there are more than limit.
+int boundedEdits(std::string_view a, std::string_view b, int limit)
+{
+    const int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
+    if (std::abs(n - m) > limit)
+        return limit + 1;
+    constexpr int kMax = 80;
+    if (m >= kMax)
+        return limit + 1;
+    int rows[3][kMax + 1]; // two rows back, one row back, this row
+    int* before = rows[0];
+    int* last = rows[1];
+    int* row = rows[2];
+    for (int j = 0; j <= m; ++j)
+        last[j] = j;
+    for (int i = 1; i <= n; ++i) {
+        row[0] = i;
+        int best = row[0];
+        for (int j = 1; j <= m; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            int v = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                v = std::min(v, before[j - 2] + 1);
+            row[j] = v;
+            best = std::min(best, v);
+        }
+        if (best > limit)
+            return limit + 1;
+        int* spare = before;
+        before = last;
+        last = row;
+        row = spare;
+    }
+    return std::min(last[m], limit + 1);
 }
 
 } // namespace
@@ -193,15 +252,26 @@ void WordIndex::order(int searched, Field f, Language language, SortKeys& keys)
     // The ranks of the rows with a value, in the order of their folded keys.
     // Equal texts now stand next to each other: one key for each run.
     keys.clear();
+    o.letters.clear();
+    o.lengths.clear();
+    o.runRanks.clear();
     std::vector<std::uint32_t>& runStarts = keys.runStarts; // ranks, and the end
     for (std::uint32_t r = o.nullCount; r < n; ++r) {
         const std::string_view t = text(byRank[r], f);
         if (r == o.nullCount || t != text(byRank[r - 1], f)) {
+            const std::size_t start = keys.text().size();
             appendFolded(keys.text(), t);
+            const std::string_view key = std::string_view(keys.text()).substr(start);
+            o.letters.push_back(letterSignature(key));
+            o.lengths.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(key.size(), 255)));
+            o.runRanks.push_back(r);
             keys.close(static_cast<std::uint32_t>(runStarts.size()));
             runStarts.push_back(r);
         }
     }
+    o.letters.shrink_to_fit();
+    o.lengths.shrink_to_fit();
+    o.runRanks.shrink_to_fit();
     runStarts.push_back(n);
     o.byKey.clear();
     o.byKey.reserve(values);
@@ -275,12 +345,84 @@ std::span<const WordIndex::RowNumber> WordIndex::rowsBeginningWith(Field f, std:
     return out;
 }
 
+std::size_t WordIndex::firstKeepingAccents(std::span<const RowNumber> rows, Field f, std::string_view prefix) const
+{
+    if (!hasDiacritics(prefix))
+        return 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (beginsWithKeepingAccents(text(rows[i], f), prefix))
+            return i;
+    }
+    return 0;
+}
+
+std::vector<WordIndex::RowNumber> WordIndex::closest(Field f, std::string_view typed, std::size_t maxCount,
+                                                     int maxEdits) const
+{
+    if (f == Field::Note || maxCount == 0)
+        return {};
+    const Ordered& o = ordered_[f == Field::Universal ? 0 : 1];
+    const std::string key = folded(typed);
+    // Short words would meet too many others: 1 edit under 5 letters, none under 3.
+    const int limit = std::min(maxEdits, key.size() < 3 ? 0 : key.size() < 5 ? 1 : 2);
+    if (limit <= 0 || key.size() > 255)
+        return {};
+    const std::uint32_t want = letterSignature(key);
+    const int length = static_cast<int>(key.size());
+
+    struct Hit {
+        int edits;
+        bool sameLetters; // letters swapped or doubled rather than others typed
+        bool sameStart;
+        int lengthDifference;
+        std::uint32_t rank;
+        std::string key;
+    };
+    std::vector<Hit> hits;
+    std::string probe;
+    for (std::size_t i = 0; i < o.letters.size(); ++i) {
+        if (std::abs(static_cast<int>(o.lengths[i]) - length) > limit)
+            continue;
+        if (std::popcount(o.letters[i] ^ want) > 2 * limit)
+            continue;
+        const std::uint32_t rank = o.runRanks[i];
+        probe.clear();
+        appendFolded(probe, text(o.byRank[rank], f));
+        const int edits = boundedEdits(probe, key, limit);
+        if (edits <= limit && edits > 0)
+            hits.push_back({edits, o.letters[i] == want && o.lengths[i] == length, probe[0] == key[0],
+                            std::abs(static_cast<int>(o.lengths[i]) - length), rank, probe});
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.edits != b.edits)
+            return a.edits < b.edits;
+        if (a.sameLetters != b.sameLetters)
+            return a.sameLetters;
+        if (a.sameStart != b.sameStart)
+            return a.sameStart;
+        if (a.lengthDifference != b.lengthDifference)
+            return a.lengthDifference < b.lengthDifference;
+        return a.rank < b.rank;
+    });
+    std::vector<RowNumber> out;
+    std::vector<std::string_view> seen;
+    for (const Hit& h : hits) {
+        if (out.size() == maxCount)
+            break;
+        if (std::find(seen.begin(), seen.end(), h.key) != seen.end())
+            continue;
+        seen.push_back(h.key);
+        out.push_back(o.byRank[h.rank]);
+    }
+    return out;
+}
+
 std::size_t WordIndex::memoryBytes() const
 {
     std::size_t bytes = sizeof(*this) + text_.capacity() + bytesOf(bookmarks_) + bytesOf(starts_) + bytesOf(nulls_) +
                         bytesOf(bookmarkOrder_);
     for (const Ordered& o : ordered_)
-        bytes += bytesOf(o.byRank) + bytesOf(o.byKey);
+        bytes += bytesOf(o.byRank) + bytesOf(o.byKey) + bytesOf(o.letters) + bytesOf(o.lengths) + bytesOf(o.runRanks);
     return bytes;
 }
 

@@ -75,6 +75,20 @@ public:
     // or in the index itself.
     std::span<const RowNumber> rowsBeginningWith(Field f, std::string_view prefix, SearchScratch& scratch) const;
 
+    // Of rows (a result of rowsBeginningWith), the place of the first whose
+    // field begins with prefix with its accents, when prefix holds any; else
+    // 0. Typing "být" thus shows být before byt, and "dum" still the first.
+    std::size_t firstKeepingAccents(std::span<const RowNumber> rows, Field f, std::string_view prefix) const;
+
+    // The words of the field closest to typed, for a search that found
+    // nothing: at most maxEdits edits (a letter put in, left out, changed,
+    // or two neighbours swapped) between the folded keys, fewer for short
+    // words (none under 3 letters, 1 under 5), best first, each folded key
+    // once. Gives rows; the work is a pass over small per-word signatures
+    // (length and the letters present), and only words passing it are
+    // compared in full.
+    std::vector<RowNumber> closest(Field f, std::string_view typed, std::size_t maxCount, int maxEdits = 2) const;
+
     // The bytes the index holds.
     std::size_t memoryBytes() const;
 
@@ -83,6 +97,11 @@ private:
         std::vector<RowNumber> byRank;      // rank -> row, rows without a value first
         std::vector<std::uint32_t> byKey;   // ranks of rows with a value, by (folded key, rank)
         std::uint32_t nullCount = 0;        // rows without a value: the first ranks
+        // One signature for each run of equal texts, in rank order: the
+        // letters in the folded key (a bit each) and its length.
+        std::vector<std::uint32_t> letters;
+        std::vector<std::uint8_t> lengths;
+        std::vector<std::uint32_t> runRanks; // the run's first rank
     };
     class SortKeys;
     void order(int searched, Field f, Language language, SortKeys& keys);

@@ -1,11 +1,12 @@
 #include "lang/TextTable.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lang {
 namespace {
 
-constexpr std::array<TextEntry, 67> kTable = {{
+constexpr std::array<TextEntry, 69> kTable = {{
     {1000, "frmDic mFile", "&File"},
     {1001, "frmDic mFen", "&English - Czech"},
     {1002, "frmDic mFfr", "&France - Czech"},
@@ -73,6 +74,8 @@ constexpr std::array<TextEntry, 67> kTable = {{
     {1064, "frmAdd lblEmpty", "The record is empty. Type a word before saving."},
     {1065, "frmDic lblErrD", "The dictionary named in the settings is unknown; the English - Czech dictionary is opened."},
     {1066, "frmDic, frmAdd lblBusy", "Another program is using the database; waiting for it..."},
+    {1080, "frmDic lblNothing", "Nothing begins with \"%1\"."},
+    {1081, "frmDic lblDidYouMean", "Did you mean:"},
 }};
 
 } // namespace
@@ -84,9 +87,12 @@ std::span<const TextEntry> textTable()
 
 QString designText(TextId id)
 {
-    if (id < kFirstTextId || id > kLastTextId)
+    // The numbers in use are in order but not all contiguous.
+    const auto it = std::lower_bound(kTable.begin(), kTable.end(), id,
+                                     [](const TextEntry& e, TextId wanted) { return e.id < wanted; });
+    if (it == kTable.end() || it->id != id)
         return {};
-    return QString::fromUtf8(kTable[static_cast<std::size_t>(id - kFirstTextId)].designText);
+    return QString::fromUtf8(it->designText);
 }
 
 } // namespace lang

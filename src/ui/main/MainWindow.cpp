@@ -23,6 +23,7 @@
 #include "ui/main/OptionGroup.h"
 #include "platform/Twips.h"
 #include "ui/common/RecordNavigation.h"
+#include "ui/main/SearchHints.h"
 #include "ui/main/WordSearch.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -111,7 +113,7 @@ MainWindow::MainWindow(const platform::Services& services, platform::AppState& s
         return lang::Translator::MissingLanguageTexts{lblErrL_->text(), lblErr2_->text()};
     });
 
-    resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+    resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 MainWindow::~MainWindow()
@@ -457,6 +459,11 @@ void MainWindow::buildDictionaryParts()
     dblUniversal_->setModel(universalModel_);
     dblCzech_->setModel(czechModel_);
     wordSearch_ = new WordSearch(*data1_, txtUniversal_, txtCzech_, dblUniversal_, dblCzech_, this);
+    // Below the fixed layout: what a search that found nothing has to say.
+    searchHints_ = new SearchHints(*data1_, statusBar());
+    statusBar()->addWidget(searchHints_, 1);
+    statusBar()->setSizeGripEnabled(false);
+    wordSearch_->setHints(searchHints_);
     navigation_ = std::make_unique<RecordNavigation>(*data1_, cmdPrevious_, cmdNext_);
     connect(data1_, &dictionary::RecordCursor::busyChanged, this, [this](bool busy) { lblBusy_->setVisible(busy); });
 }

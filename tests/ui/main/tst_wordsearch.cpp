@@ -12,6 +12,7 @@
 #include "lang/Translator.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/OptionGroup.h"
+#include "ui/main/SearchHints.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,7 +135,8 @@ private slots:
         QTest::newRow("star") << false << "a*" << QStringList{"a*b"};
         QTest::newRow("diacritics not typed") << true << "cesky" << QStringList{"Czech"};
         QTest::newRow("blanks only: everything") << false << "   " << QStringList{"a*b", "chalk", "Czech", "dog", "hat", "Hotel", "hour", "house", "o'clock"};
-        QTest::newRow("trailing blank kept") << false << "hat " << QStringList{};
+        QTest::newRow("trailing blank left out") << false << "hat " << QStringList{"hat"};
+        QTest::newRow("blanks on both sides left out") << false << " house " << QStringList{"house"};
         QTest::newRow("czech order") << true << "h" << QStringList{"o'clock", "hour", "Hotel", "a*b"};
     }
     void searchTexts()
@@ -451,6 +453,77 @@ private slots:
         QCOMPARE(f.list(f.window->dblUniversal()).size(), 4);
         QCOMPARE(int(f.app.messages.shown.size()), 1);
     }
+
+    // The entry shown first keeps the typed accents; without accents the
+    // first in the order, as before; blanks around the word are left out.
+    void accentsChooseTheEntryShown_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("czechBox");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shownForeign");
+        QTest::newRow("cs být") << "EnCz" << true << "být" << "to be";
+        QTest::newRow("cs byt") << "EnCz" << true << "byt" << "flat";
+        QTest::newRow("cs šít") << "EnCz" << true << "šít" << "to sew";
+        QTest::newRow("cs sít") << "EnCz" << true << "sít" << "to sow";
+        QTest::newRow("cs dum finds dům") << "EnCz" << true << "dum" << "house";
+        QTest::newRow("cs blanks around být") << "EnCz" << true << "  být " << "to be";
+        QTest::newRow("de schön") << "DeCz" << false << "schön" << "schön";
+        QTest::newRow("de schon") << "DeCz" << false << "schon" << "schon";
+    }
+    void accentsChooseTheEntryShown()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, czechBox);
+        QFETCH(QString, typed);
+        QFETCH(QString, shownForeign);
+        Fixture f(code, false);
+        f.make("EnCz", {{"flat", "byt", {}}, {"to be", "být", {}}, {"to sow", "sít", {}}, {"to sew", "šít", {}},
+                        {"house", "dům", {}}, {"to ponder", "dumat", {}}});
+        f.make("DeCz", {{"schon", "už", {}}, {"schön", "krásný", {}}, {"Schönheit", "krása", {}}});
+        QVERIFY(f.window->load());
+        typeInto(czechBox ? f.window->txtCzech() : f.window->txtUniversal(), typed);
+        QCOMPARE(f.shown(), shownForeign);
+    }
+
+    // A search that finds nothing says so below the layout and offers the
+    // closest words; Enter or a click takes one and shows its entry.
+    void aMissOffersTheClosestWords()
+    {
+        Fixture f;
+        QVERIFY(f.window->load());
+        ui::SearchHints& hints = f.window->searchHints();
+        QLineEdit* uni = f.window->txtUniversal();
+        typeInto(uni, "hosue");
+        QCOMPARE(f.list(f.window->dblUniversal()), QStringList{});
+        QCOMPARE(hints.message()->text(), QString("Nothing begins with \"hosue\"."));
+        QCOMPARE(hints.offered(), QStringList{}); // not inside the key stroke
+        QTRY_COMPARE(hints.offered(), (QStringList{"house", "hour"}));
+        QVERIFY(hints.message()->text().endsWith("Did you mean:"));
+        QVERIFY(hints.wordButtons()[0]->focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(uni, Qt::Key_Return);
+        QCOMPARE(uni->text(), QString("house"));
+        QCOMPARE(f.shown(), QString("house"));
+        QCOMPARE(hints.message()->text(), QString());
+        QCOMPARE(hints.offered(), QStringList{});
+
+        // The Czech box, by a click on the second word.
+        typeInto(f.window->txtCzech(), "hodinq");
+        hints.offerNow();
+        QCOMPARE(hints.offered(), (QStringList{"hodina", "hodin"}));
+        QTest::mouseClick(hints.wordButtons()[1], Qt::LeftButton);
+        QCOMPARE(f.window->txtCzech()->text(), QString("hodin"));
+        QCOMPARE(f.shown(), QString("o'clock"));
+
+        // Nothing close: the message alone; Backspace clears it.
+        typeInto(uni, "zzzzzz");
+        hints.offerNow();
+        QCOMPARE(hints.offered(), QStringList{});
+        QVERIFY(!hints.message()->text().isEmpty());
+        QTest::keyClick(uni, Qt::Key_Backspace);
+        QCOMPARE(hints.message()->text(), QString());
+    }
+
 };
 
 QTEST_MAIN(WordSearchTest)
