@@ -417,6 +417,11 @@ void RecordCursor::raiseError(const CursorError& failure)
 
 namespace dictionary {
 
+bool RecordCursor::hasWord(Field field, std::string_view word) const
+{
+    return table_ && table_->index.hasWord(field, word);
+}
+
 std::vector<RecordCursor::Suggestion> RecordCursor::closestWords(Field field, const QString& typed,
                                                                  std::size_t maxCount) const
 {

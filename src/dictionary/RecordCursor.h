@@ -99,6 +99,9 @@ public:
     };
     std::vector<Suggestion> closestWords(Field field, const QString& typed, std::size_t maxCount) const;
 
+    // Some entry's field is word (letter case and accents ignored).
+    bool hasWord(Field field, std::string_view word) const;
+
     bool hasFile() const { return table_ != nullptr; }
     // A Refresh met the file locked and is waiting to be tried again.
     bool busy() const { return busy_; }

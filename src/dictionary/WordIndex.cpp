@@ -345,6 +345,25 @@ std::span<const WordIndex::RowNumber> WordIndex::rowsBeginningWith(Field f, std:
     return out;
 }
 
+bool WordIndex::hasWord(Field f, std::string_view word) const
+{
+    if (f == Field::Note)
+        return false;
+    const Ordered& o = ordered_[f == Field::Universal ? 0 : 1];
+    const std::string key = folded(word);
+    if (key.empty())
+        return false;
+    // The first key not below word's is word's when any row has it.
+    std::string probe;
+    const auto keyOf = [&](std::uint32_t rank) -> const std::string& {
+        probe.clear();
+        appendFolded(probe, text(o.byRank[rank], f));
+        return probe;
+    };
+    const auto lo = std::partition_point(o.byKey.begin(), o.byKey.end(), [&](std::uint32_t r) { return keyOf(r) < key; });
+    return lo != o.byKey.end() && keyOf(*lo) == key;
+}
+
 std::size_t WordIndex::firstKeepingAccents(std::span<const RowNumber> rows, Field f, std::string_view prefix) const
 {
     if (!hasDiacritics(prefix))

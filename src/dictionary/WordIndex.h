@@ -75,6 +75,9 @@ public:
     // or in the index itself.
     std::span<const RowNumber> rowsBeginningWith(Field f, std::string_view prefix, SearchScratch& scratch) const;
 
+    // Some row's field is word, letter case and diacritics ignored.
+    bool hasWord(Field f, std::string_view word) const;
+
     // Of rows (a result of rowsBeginningWith), the place of the first whose
     // field begins with prefix with its accents, when prefix holds any; else
     // 0. Typing "být" thus shows být before byt, and "dum" still the first.

@@ -6,7 +6,7 @@
 namespace lang {
 namespace {
 
-constexpr std::array<TextEntry, 69> kTable = {{
+constexpr std::array<TextEntry, 70> kTable = {{
     {1000, "frmDic mFile", "&File"},
     {1001, "frmDic mFen", "&English - Czech"},
     {1002, "frmDic mFfr", "&France - Czech"},
@@ -76,6 +76,7 @@ constexpr std::array<TextEntry, 69> kTable = {{
     {1066, "frmDic, frmAdd lblBusy", "Another program is using the database; waiting for it..."},
     {1080, "frmDic lblNothing", "Nothing begins with \"%1\"."},
     {1081, "frmDic lblDidYouMean", "Did you mean:"},
+    {1082, "frmDic lblForm", "Dictionary form:"},
 }};
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The interface's vocabulary: every text identifier in use (1000 to 1066,
-// 1080 and 1081),
+// 1080 to 1082),
 // where it is shown and its English design text, which a window shows until a
 // language file replaces it.
 
@@ -19,7 +19,7 @@ struct TextEntry {
 };
 
 constexpr TextId kFirstTextId = 1000;
-constexpr TextId kLastTextId = 1081;
+constexpr TextId kLastTextId = 1082;
 
 std::span<const TextEntry> textTable();
 // The design text of an identifier in use; empty for any other number.
@@ -46,7 +46,7 @@ constexpr TextId cmdAdd = 1054, cmdRemove = 1055, cmdUpdate = 1056, cmdCancel = 
                  cmdExit = 1058, editorTitle = 1059;
 constexpr TextId version = 1060, author = 1061, address = 1062, country = 1063;
 constexpr TextId lblEmpty = 1064, lblErrD = 1065, lblBusy = 1066;
-constexpr TextId lblNothing = 1080, lblDidYouMean = 1081;
+constexpr TextId lblNothing = 1080, lblDidYouMean = 1081, lblForm = 1082;
 } // namespace ids
 
 } // namespace lang

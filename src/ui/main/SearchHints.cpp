@@ -1,5 +1,6 @@
 #include "ui/main/SearchHints.h"
 
+#include "dictionary/FormFinder.h"
 #include "dictionary/RecordCursor.h"
 #include "lang/Controls.h"
 #include "lang/TextTable.h"
@@ -44,19 +45,22 @@ SearchHints::SearchHints(dictionary::RecordCursor& cursor, QWidget* parent)
     };
     nothingText_ = hidden("lblNothing", lang::ids::lblNothing);
     didYouMeanText_ = hidden("lblDidYouMean", lang::ids::lblDidYouMean);
+    formText_ = hidden("lblForm", lang::ids::lblForm);
 
     pause_->setSingleShot(true);
     pause_->setInterval(kPauseMs);
     connect(pause_, &QTimer::timeout, this, &SearchHints::offerNow);
 }
 
-void SearchHints::missed(int box, const QString& typed)
+void SearchHints::searched(int box, const QString& typed, bool found)
 {
     box_ = box;
     typed_ = typed;
+    found_ = found;
+    words_.clear();
     for (QPushButton* b : buttons_)
         b->hide();
-    message_->setText(nothingText_->text().arg(typed));
+    message_->setText(found ? QString() : nothingText_->text().arg(typed));
     message_->setAccessibleName(message_->text());
     pause_->start();
 }
@@ -65,6 +69,7 @@ void SearchHints::clear()
 {
     pause_->stop();
     typed_.clear();
+    words_.clear();
     message_->clear();
     message_->setAccessibleName(QString());
     for (QPushButton* b : buttons_)
@@ -76,17 +81,46 @@ void SearchHints::offerNow()
     pause_->stop();
     if (typed_.isEmpty())
         return;
-    const auto words = cursor_.closestWords(box_ == 0 ? Field::Universal : Field::Czech, typed_, kMaxWords);
-    if (words.empty())
+    const Field field = box_ == 0 ? Field::Universal : Field::Czech;
+    QStringList shown;
+    words_.clear();
+    const std::string typed = typed_.toStdString();
+    if (forms_ && !cursor_.hasWord(field, typed)) {
+        const auto language = box_ == 0 ? cursor_.foreignLanguage() : dictionary::Language::Czech;
+        const auto known = [this, field](std::string_view w) { return cursor_.hasWord(field, w); };
+        for (const std::string& form : forms_->forms(language, typed, known)) {
+            const QString word = QString::fromStdString(form);
+            words_ << word;
+            shown << typed_ + QStringLiteral(" \u2192 ") + word;
+        }
+    }
+    const int formCount = static_cast<int>(words_.size());
+    if (!found_) {
+        for (const auto& s : cursor_.closestWords(field, typed_, kMaxWords)) {
+            if (words_.size() >= kMaxWords)
+                break;
+            if (!words_.contains(s.word, Qt::CaseInsensitive)) {
+                words_ << s.word;
+                shown << s.word;
+            }
+        }
+    }
+    if (words_.isEmpty())
         return;
-    message_->setText(nothingText_->text().arg(typed_) + QLatin1Char(' ') + didYouMeanText_->text());
-    message_->setAccessibleName(message_->text());
-    for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        QPushButton* b = buttons_[i];
-        if (i < words.size()) {
-            b->setText(words[i].word);
-            b->setAccessibleName(words[i].word);
-            b->setAccessibleDescription(didYouMeanText_->text());
+    QString text = found_ ? QString() : nothingText_->text().arg(typed_);
+    if (formCount > 0 && found_)
+        text = formText_->text();
+    else if (words_.size() > formCount)
+        text += QLatin1Char(' ') + didYouMeanText_->text();
+    message_->setText(text);
+    message_->setAccessibleName(text);
+    for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
+        QPushButton* b = buttons_[static_cast<std::size_t>(i)];
+        if (i < words_.size()) {
+            QString label = shown[i];
+            b->setText(label.replace(QLatin1Char('&'), QStringLiteral("&&")));
+            b->setAccessibleName(shown[i]);
+            b->setAccessibleDescription(i < formCount ? formText_->text() : didYouMeanText_->text());
             b->show();
         } else {
             b->hide();
@@ -96,19 +130,14 @@ void SearchHints::offerNow()
 
 QStringList SearchHints::offered() const
 {
-    QStringList out;
-    for (const QPushButton* b : buttons_) {
-        if (!b->isHidden())
-            out << b->text();
-    }
-    return out;
+    return words_;
 }
 
 bool SearchHints::chooseFirst()
 {
     if (!typed_.isEmpty() && pause_->isActive())
         offerNow();
-    if (buttons_.empty() || buttons_[0]->isHidden())
+    if (words_.isEmpty())
         return false;
     choose(0);
     return true;
@@ -116,9 +145,9 @@ bool SearchHints::chooseFirst()
 
 void SearchHints::choose(int index)
 {
-    if (index < 0 || index >= static_cast<int>(buttons_.size()) || buttons_[index]->isHidden())
+    if (index < 0 || index >= words_.size())
         return;
-    const QString word = buttons_[index]->text();
+    const QString word = words_[index];
     const int box = box_;
     emit chosen(box, word);
 }

@@ -1,12 +1,15 @@
 #pragma once
-// The line below the main window's fixed layout that helps when a search
-// finds nothing: it says so at once, and a moment later, once typing has
-// paused, offers the closest words of the dictionary as buttons (Tab
-// reaches them, Enter in the search box takes the first). Choosing one
-// puts it into the search box, which finds it and shows it.
+// The line below the main window's fixed layout that helps find the word
+// meant. A search that finds nothing is told at once. A moment later, once
+// typing has paused, it offers as buttons the dictionary form of an
+// inflected word ("ženy → žena"), when the dictionary has it and not the
+// typed word itself, and for a search that found nothing the closest words
+// of the dictionary. Tab reaches the buttons, Enter in the search box takes
+// the first; choosing one puts its word into the search box, which finds
+// it and shows it.
 //
 // The words are looked for after a pause, never inside the key stroke, so
-// a miss costs the key stroke nothing but the message.
+// a key stroke costs nothing but the message.
 
 #include "lang/TextId.h"
 
@@ -20,8 +23,9 @@ class QPushButton;
 class QTimer;
 
 namespace dictionary {
+class FormFinder;
 class RecordCursor;
-}
+} // namespace dictionary
 
 namespace ui {
 
@@ -33,15 +37,19 @@ public:
 
     SearchHints(dictionary::RecordCursor& cursor, QWidget* parent = nullptr);
 
-    // The search of box (0 foreign, 1 Czech) for typed found nothing.
-    void missed(int box, const QString& typed);
+    // Where the dictionary forms of inflected words come from (none when unset).
+    void setFormFinder(const dictionary::FormFinder* finder) { forms_ = finder; }
+
+    // The search of box (0 foreign, 1 Czech) for typed (not blank) found
+    // some entries or none.
+    void searched(int box, const QString& typed, bool found);
     // The search found something, or both boxes are blank: nothing to say.
     void clear();
     // Looks for the closest words now instead of after the pause.
     void offerNow();
 
     QLabel* message() const { return message_; }
-    // The offered words, best first.
+    // The offered words, best first (the dictionary forms before the others).
     QStringList offered() const;
     const std::vector<QPushButton*>& wordButtons() const { return buttons_; }
     // Takes the first offered word; false when there is none.
@@ -57,6 +65,10 @@ private:
     QLabel* message_;
     QLabel* nothingText_; // translated texts, never shown
     QLabel* didYouMeanText_;
+    QLabel* formText_;
+    const dictionary::FormFinder* forms_ = nullptr;
+    QStringList words_;
+    bool found_ = false;
     std::vector<QPushButton*> buttons_;
     QTimer* pause_;
     int box_ = 0;

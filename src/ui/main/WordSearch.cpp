@@ -80,8 +80,8 @@ void WordSearch::change(int box)
         failure && cursor_.hasFile() && failure->number != dictionary::CursorError::Busy)
         cursor_.raiseError(*failure);
     if (hints_) {
-        if (!blank && !typed.isEmpty() && cursor_.hasFile() && cursor_.rowCount() == 0)
-            hints_->missed(box, typed);
+        if (!blank && !typed.isEmpty() && cursor_.hasFile())
+            hints_->searched(box, typed, cursor_.rowCount() > 0);
         else
             hints_->clear();
     }

@@ -4,6 +4,7 @@
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
 
+#include "dictionary/FormFinder.h"
 #include "dictionary/RecordCursor.h"
 #include "jet/OsFile.h"
 #include "ui/editor/EditorHost.h"
@@ -522,6 +523,72 @@ private slots:
         QVERIFY(!hints.message()->text().isEmpty());
         QTest::keyClick(uni, Qt::Key_Backspace);
         QCOMPARE(hints.message()->text(), QString());
+    }
+
+
+    // The dictionary form of an inflected word is offered below the layout,
+    // with a miss and without one; Enter or a click goes to its entry. The
+    // forms come from a table standing in for Hunspell.
+    void inflectedFormsOfferTheirDictionaryForm()
+    {
+        class TableForms : public dictionary::WordForms {
+        public:
+            std::vector<std::string> baseForms(std::string_view word) const override
+            {
+                if (word == "ženy")
+                    return {"žena"};
+                if (word == "psa")
+                    return {"pes"};
+                if (word == "houses")
+                    return {"house"};
+                return {};
+            }
+        };
+        dictionary::FormFinder finder([](dictionary::Language language) -> std::unique_ptr<dictionary::WordForms> {
+            if (language == dictionary::Language::Czech || language == dictionary::Language::English)
+                return std::make_unique<TableForms>();
+            return nullptr;
+        });
+        finder.waitUntilLoaded();
+        Fixture f(QStringLiteral("EnCz"), false);
+        f.make("EnCz", {{"woman", "žena", {}}, {"dog", "pes", {}}, {"desk", "psací stůl", {}}, {"house", "dům", {}},
+                        {"womanly", "ženský", {}}});
+        QVERIFY(f.window->load());
+        ui::SearchHints& hints = f.window->searchHints();
+        hints.setFormFinder(&finder);
+
+        // A miss: "ženy" begins no entry; žena is offered, Enter goes there.
+        QLineEdit* cz = f.window->txtCzech();
+        typeInto(cz, "ženy");
+        QCOMPARE(f.list(f.window->dblCzech()), QStringList{});
+        QTRY_COMPARE(hints.offered(), QStringList{"žena"});
+        QCOMPARE(hints.wordButtons()[0]->text(), QString("ženy → žena"));
+        QTest::keyClick(cz, Qt::Key_Return);
+        QCOMPARE(cz->text(), QString("žena"));
+        QCOMPARE(f.shown(), QString("woman"));
+
+        // Found, but not the word: "psa" begins "psací stůl"; pes is offered.
+        QTest::keyClick(cz, Qt::Key_Backspace);
+        typeInto(cz, "psa");
+        QCOMPARE(f.shown(), QString("desk"));
+        QCOMPARE(hints.message()->text(), QString());
+        hints.offerNow();
+        QCOMPARE(hints.offered(), QStringList{"pes"});
+        QCOMPARE(hints.message()->text(), QString("Dictionary form:"));
+        QTest::mouseClick(hints.wordButtons()[0], Qt::LeftButton);
+        QCOMPARE(f.shown(), QString("dog"));
+
+        // The word itself is an entry: nothing to offer.
+        QTest::keyClick(cz, Qt::Key_Backspace);
+        typeInto(cz, "pes");
+        hints.offerNow();
+        QCOMPARE(hints.offered(), QStringList{});
+
+        // The foreign box follows the dictionary's language.
+        typeInto(f.window->txtUniversal(), "houses");
+        hints.offerNow();
+        QCOMPARE(hints.offered(), QStringList{"house"});
+        hints.setFormFinder(nullptr);
     }
 
 };
