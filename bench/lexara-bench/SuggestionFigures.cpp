@@ -2,15 +2,19 @@
 // dictionary itself with two letters swapped and one doubled (so that
 // nothing begins so), each looked up as the hints line does it, with the
 // record cursor's closestWords. EnCz takes common English misspellings.
-// Figures: the mean time of one look-up and the slowest of them.
+// Figures: the mean time of one look-up and the slowest of them; and the
+// time of a look-up of the dictionary form of an inflected word.
 #include "Figures.h"
 #include "SyntheticDictionary.h"
 
 #include "Stats.h"
+#include "dictionary/FormFinder.h"
 #include "dictionary/RecordCursor.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
+#include <tuple>
 #include <stdexcept>
 
 namespace bench {
@@ -63,12 +67,48 @@ void measure(const std::string& file, const std::string& label, const std::vecto
     out.push_back({"suggestions for a miss, slowest, " + label, summarize(slowest), std::nullopt, "ms", ""});
 }
 
+// The dictionary form of inflected words, as the hints line looks it up
+// (Hunspell's stems, then the rules of thumb, each kept when EnCz has it).
+void measureForms(const std::string& file, const Config& config, std::vector<Figure>& out)
+{
+    dictionary::FormFinder& finder = dictionary::FormFinder::shared();
+    finder.waitUntilLoaded();
+    dictionary::RecordCursor cursor;
+    cursor.setDatabaseName(QString::fromStdString(file));
+    cursor.setForeignLanguage(dictionary::Language::English);
+    if (auto failure = cursor.refresh())
+        throw std::runtime_error("Refresh: " + failure->description);
+    const char* const czech[] = {"ženy", "kočkou", "dělali", "psa", "domy", "knihy", "městě", "lidé", "stromů", "vodou"};
+    const char* const english[] = {"houses", "went", "children", "walked", "cities", "running", "bigger", "mice"};
+    std::vector<double> each;
+    std::size_t found = 0, lookups = 0;
+    for (int r = 0; r < config.runs; ++r) {
+        const double t0 = nowMs();
+        std::size_t n = 0;
+        for (const auto& [words, field, language] :
+             {std::tuple{std::span<const char* const>(czech), dictionary::Field::Czech, dictionary::Language::Czech},
+              std::tuple{std::span<const char* const>(english), dictionary::Field::Universal, dictionary::Language::English}}) {
+            const auto known = [&cursor, field](std::string_view w) { return cursor.hasWord(field, w); };
+            for (const char* w : words) {
+                found += finder.forms(language, w, known).empty() ? 0 : 1;
+                ++n;
+            }
+        }
+        lookups += n;
+        each.push_back((nowMs() - t0) / static_cast<double>(n));
+    }
+    std::fprintf(stderr, "dictionary forms, EnCz: %zu of %zu look-ups found a form in the dictionary\n", found, lookups);
+    out.push_back({"dictionary form look-up, EnCz", summarize(each), std::nullopt, "ms", ""});
+}
+
 } // namespace
 
 void suggestionFigures(const Config& config, std::vector<Figure>& out)
 {
-    if (!config.encz.empty())
+    if (!config.encz.empty()) {
         measure(config.encz, "EnCz", {std::begin(kEnglishTypos), std::end(kEnglishTypos)}, config, out);
+        measureForms(config.encz, config, out);
+    }
     for (long size : config.sizes) {
         // Every 997th word of the dictionary, mistyped.
         std::vector<std::string> candidates;

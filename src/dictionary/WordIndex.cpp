@@ -19,61 +19,87 @@ std::size_t bytesOf(const std::vector<T>& v)
 }
 
 // A bit for each letter a-z, one for digits, one for blanks and
-// punctuation, and four shared by the bytes of other scripts. One edit of a
-// byte changes at most two bits, so two edits at most four.
-std::uint32_t letterSignature(std::string_view key)
+// punctuation, and four shared by the bytes of other scripts; in the upper
+// half the same bits for what appears twice or more. One edit of a byte
+// changes at most two bits of each half, so two edits at most four.
+std::uint64_t letterSignature(std::string_view key)
 {
-    std::uint32_t bits = 0;
+    std::uint32_t once = 0, twice = 0;
     for (const char ch : key) {
         const auto c = static_cast<unsigned char>(ch);
+        std::uint32_t bit;
         if (c >= 'a' && c <= 'z')
-            bits |= 1u << (c - 'a');
+            bit = 1u << (c - 'a');
         else if (c >= '0' && c <= '9')
-            bits |= 1u << 26;
+            bit = 1u << 26;
         else if (c < 0x80)
-            bits |= 1u << 27;
+            bit = 1u << 27;
         else
-            bits |= 1u << (28 + (c & 3));
+            bit = 1u << (28 + (c & 3));
+        twice |= once & bit;
+        once |= bit;
     }
-    return bits;
+    return (std::uint64_t{twice} << 32) | once;
 }
 
-// The edits between a and b (optimal string alignment: a swap of two
-// neighbours counts as one), or limit + 1 when there are more than limit.
-int boundedEdits(std::string_view a, std::string_view b, int limit)
+// x has at most n bits set (a few steps, without a population count
+// instruction, which the build does not assume).
+bool atMostBits(std::uint32_t x, int n)
 {
-    const int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
-    if (std::abs(n - m) > limit)
-        return limit + 1;
-    constexpr int kMax = 80;
-    if (m >= kMax)
-        return limit + 1;
-    int rows[3][kMax + 1]; // two rows back, one row back, this row
-    int* before = rows[0];
-    int* last = rows[1];
-    int* row = rows[2];
-    for (int j = 0; j <= m; ++j)
-        last[j] = j;
-    for (int i = 1; i <= n; ++i) {
-        row[0] = i;
-        int best = row[0];
-        for (int j = 1; j <= m; ++j) {
-            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            int v = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + cost});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                v = std::min(v, before[j - 2] + 1);
-            row[j] = v;
-            best = std::min(best, v);
-        }
-        if (best > limit)
-            return limit + 1;
-        int* spare = before;
-        before = last;
-        last = row;
-        row = spare;
-    }
-    return std::min(last[m], limit + 1);
+    for (int i = 0; i < n && x; ++i)
+        x &= x - 1;
+    return x == 0;
 }
+
+bool signaturesWithin(std::uint64_t a, std::uint64_t b, int edits)
+{
+    const std::uint64_t x = a ^ b;
+    return atMostBits(static_cast<std::uint32_t>(x), 2 * edits) &&
+           atMostBits(static_cast<std::uint32_t>(x >> 32), 2 * edits);
+}
+
+// The edits between a word and a pattern of at most 64 bytes (optimal
+// string alignment: a swap of two neighbours counts as one), computed a
+// column of the table at a time in the bits of a number (Hyyrö's
+// bit-parallel form of Myers' algorithm, with transpositions).
+class PatternDistance {
+public:
+    explicit PatternDistance(std::string_view pattern) : length_(static_cast<int>(pattern.size()))
+    {
+        for (std::size_t i = 0; i < pattern.size(); ++i)
+            positions_[static_cast<unsigned char>(pattern[i])] |= std::uint64_t{1} << i;
+    }
+    static constexpr std::size_t kMaxLength = 64;
+
+    // The bytes come as a callable that gives them one by one (folded).
+    int operator()(std::string_view word) const
+    {
+        if (length_ == 0)
+            return static_cast<int>(word.size());
+        const std::uint64_t last = std::uint64_t{1} << (length_ - 1);
+        std::uint64_t vp = ~std::uint64_t{0}, vn = 0, d0 = 0, pmBefore = 0;
+        int distance = length_;
+        for (const char ch : word) {
+            const std::uint64_t pm = positions_[static_cast<unsigned char>(ch)];
+            const std::uint64_t tr = (((~d0) & pm) << 1) & pmBefore;
+            d0 = ((((pm & vp) + vp) ^ vp) | pm | vn) | tr;
+            std::uint64_t hp = vn | ~(d0 | vp);
+            std::uint64_t hn = d0 & vp;
+            distance += (hp & last) ? 1 : 0;
+            distance -= (hn & last) ? 1 : 0;
+            hp = (hp << 1) | 1;
+            hn <<= 1;
+            vp = hn | ~(d0 | hp);
+            vn = hp & d0;
+            pmBefore = pm;
+        }
+        return distance;
+    }
+
+private:
+    std::uint64_t positions_[256] = {};
+    int length_;
+};
 
 } // namespace
 
@@ -253,8 +279,9 @@ void WordIndex::order(int searched, Field f, Language language, SortKeys& keys)
     // Equal texts now stand next to each other: one key for each run.
     keys.clear();
     o.letters.clear();
-    o.lengths.clear();
     o.runRanks.clear();
+    o.folded.clear();
+    o.foldedEnds.clear();
     std::vector<std::uint32_t>& runStarts = keys.runStarts; // ranks, and the end
     for (std::uint32_t r = o.nullCount; r < n; ++r) {
         const std::string_view t = text(byRank[r], f);
@@ -263,15 +290,17 @@ void WordIndex::order(int searched, Field f, Language language, SortKeys& keys)
             appendFolded(keys.text(), t);
             const std::string_view key = std::string_view(keys.text()).substr(start);
             o.letters.push_back(letterSignature(key));
-            o.lengths.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(key.size(), 255)));
             o.runRanks.push_back(r);
+            o.folded += key;
+            o.foldedEnds.push_back(static_cast<std::uint32_t>(o.folded.size()));
             keys.close(static_cast<std::uint32_t>(runStarts.size()));
             runStarts.push_back(r);
         }
     }
     o.letters.shrink_to_fit();
-    o.lengths.shrink_to_fit();
     o.runRanks.shrink_to_fit();
+    o.folded.shrink_to_fit();
+    o.foldedEnds.shrink_to_fit();
     runStarts.push_back(n);
     o.byKey.clear();
     o.byKey.reserve(values);
@@ -384,9 +413,10 @@ std::vector<WordIndex::RowNumber> WordIndex::closest(Field f, std::string_view t
     const std::string key = folded(typed);
     // Short words would meet too many others: 1 edit under 5 letters, none under 3.
     const int limit = std::min(maxEdits, key.size() < 3 ? 0 : key.size() < 5 ? 1 : 2);
-    if (limit <= 0 || key.size() > 255)
+    if (limit <= 0 || key.size() > PatternDistance::kMaxLength)
         return {};
-    const std::uint32_t want = letterSignature(key);
+    const PatternDistance distanceTo(key);
+    const std::uint64_t want = letterSignature(key);
     const int length = static_cast<int>(key.size());
 
     struct Hit {
@@ -395,22 +425,21 @@ std::vector<WordIndex::RowNumber> WordIndex::closest(Field f, std::string_view t
         bool sameStart;
         int lengthDifference;
         std::uint32_t rank;
-        std::string key;
+        std::string_view key;
     };
     std::vector<Hit> hits;
-    std::string probe;
     for (std::size_t i = 0; i < o.letters.size(); ++i) {
-        if (std::abs(static_cast<int>(o.lengths[i]) - length) > limit)
+        const std::uint32_t start = i == 0 ? 0 : o.foldedEnds[i - 1];
+        const int candidateLength = static_cast<int>(o.foldedEnds[i] - start);
+        if (std::abs(candidateLength - length) > limit)
             continue;
-        if (std::popcount(o.letters[i] ^ want) > 2 * limit)
+        if (!signaturesWithin(o.letters[i], want, limit))
             continue;
-        const std::uint32_t rank = o.runRanks[i];
-        probe.clear();
-        appendFolded(probe, text(o.byRank[rank], f));
-        const int edits = boundedEdits(probe, key, limit);
+        const std::string_view candidate = std::string_view(o.folded).substr(start, static_cast<std::size_t>(candidateLength));
+        const int edits = distanceTo(candidate);
         if (edits <= limit && edits > 0)
-            hits.push_back({edits, o.letters[i] == want && o.lengths[i] == length, probe[0] == key[0],
-                            std::abs(static_cast<int>(o.lengths[i]) - length), rank, probe});
+            hits.push_back({edits, o.letters[i] == want && candidateLength == length, candidate[0] == key[0],
+                            std::abs(candidateLength - length), o.runRanks[i], candidate});
     }
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         if (a.edits != b.edits)
@@ -441,7 +470,8 @@ std::size_t WordIndex::memoryBytes() const
     std::size_t bytes = sizeof(*this) + text_.capacity() + bytesOf(bookmarks_) + bytesOf(starts_) + bytesOf(nulls_) +
                         bytesOf(bookmarkOrder_);
     for (const Ordered& o : ordered_)
-        bytes += bytesOf(o.byRank) + bytesOf(o.byKey) + bytesOf(o.letters) + bytesOf(o.lengths) + bytesOf(o.runRanks);
+        bytes += bytesOf(o.byRank) + bytesOf(o.byKey) + bytesOf(o.letters) + bytesOf(o.runRanks) +
+                 o.folded.capacity() + bytesOf(o.foldedEnds);
     return bytes;
 }
 

@@ -101,10 +101,14 @@ private:
         std::vector<std::uint32_t> byKey;   // ranks of rows with a value, by (folded key, rank)
         std::uint32_t nullCount = 0;        // rows without a value: the first ranks
         // One signature for each run of equal texts, in rank order: the
-        // letters in the folded key (a bit each) and its length.
-        std::vector<std::uint32_t> letters;
-        std::vector<std::uint8_t> lengths;
+        // letters in the folded key (a bit each, and again for those it holds
+        // twice).
+        std::vector<std::uint64_t> letters;
         std::vector<std::uint32_t> runRanks; // the run's first rank
+        // The folded keys of the runs one after the other, so that a look-up
+        // reads them in one pass; foldedEnds[i] is where run i's key ends.
+        std::string folded;
+        std::vector<std::uint32_t> foldedEnds;
     };
     class SortKeys;
     void order(int searched, Field f, Language language, SortKeys& keys);
