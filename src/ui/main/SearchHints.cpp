@@ -22,6 +22,9 @@ SearchHints::SearchHints(dictionary::RecordCursor& cursor, QWidget* parent)
     layout->setContentsMargins(4, 0, 4, 0);
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("lblHint"));
+    // A new message must not lay out the window again (a key stroke's time).
+    message_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    message_->setTextFormat(Qt::PlainText);
     layout->addWidget(message_);
     for (int i = 0; i < kMaxWords; ++i) {
         auto* button = new QPushButton(this);
@@ -35,6 +38,7 @@ SearchHints::SearchHints(dictionary::RecordCursor& cursor, QWidget* parent)
         buttons_.push_back(button);
     }
     layout->addStretch(1);
+    setFixedHeight(sizeHint().height());
 
     const auto hidden = [this](const char* name, lang::TextId id) {
         auto* l = new QLabel(lang::designText(id), this);
