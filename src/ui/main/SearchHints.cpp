@@ -30,6 +30,10 @@ SearchHints::SearchHints(dictionary::RecordCursor& cursor, QWidget* parent)
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("cmdHint%1").arg(i));
         button->setFlat(true);
+        // As narrow as its word, so that the message keeps its room.
+        button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        button->setMinimumWidth(0);
+        button->setStyleSheet(QStringLiteral("QPushButton { padding: 1px 6px; text-decoration: underline; }"));
         button->setAutoDefault(false);
         button->setCursor(Qt::PointingHandCursor);
         button->hide();
@@ -89,7 +93,7 @@ void SearchHints::offerNow()
     QStringList shown;
     words_.clear();
     const std::string typed = typed_.toStdString();
-    if (forms_ && !cursor_.hasWord(field, typed)) {
+    if (forms_) {
         const auto language = box_ == 0 ? cursor_.foreignLanguage() : dictionary::Language::Czech;
         const auto known = [this, field](std::string_view w) { return cursor_.hasWord(field, w); };
         for (const std::string& form : forms_->forms(language, typed, known)) {

@@ -2,8 +2,8 @@
 // The line below the main window's fixed layout that helps find the word
 // meant. A search that finds nothing is told at once. A moment later, once
 // typing has paused, it offers as buttons the dictionary form of an
-// inflected word ("ženy → žena"), when the dictionary has it and not the
-// typed word itself, and for a search that found nothing the closest words
+// inflected word ("ženy → žena") when the dictionary has it (also when the
+// typed form is an entry of its own), and for a search that found nothing the closest words
 // of the dictionary. Tab reaches the buttons, Enter in the search box takes
 // the first; choosing one puts its word into the search box, which finds
 // it and shows it.

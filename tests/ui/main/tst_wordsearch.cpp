@@ -578,7 +578,7 @@ private slots:
         QTest::mouseClick(hints.wordButtons()[0], Qt::LeftButton);
         QCOMPARE(f.shown(), QString("dog"));
 
-        // The word itself is an entry: nothing to offer.
+        // A word with no other dictionary form: nothing to offer.
         QTest::keyClick(cz, Qt::Key_Backspace);
         typeInto(cz, "pes");
         hints.offerNow();
