@@ -417,6 +417,18 @@ void RecordCursor::raiseError(const CursorError& failure)
 
 namespace dictionary {
 
+std::vector<RecordCursor::Entry> RecordCursor::entriesContaining(const QString& word) const
+{
+    std::vector<Entry> out;
+    if (!table_)
+        return out;
+    const WordIndex& index = table_->index;
+    const auto q = [](std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); };
+    for (const WordIndex::RowNumber row : index.rowsContaining(word.toStdString()))
+        out.push_back({q(index.text(row, Field::Universal)), q(index.text(row, Field::Czech)), index.bookmark(row)});
+    return out;
+}
+
 bool RecordCursor::hasWord(Field field, std::string_view word) const
 {
     return table_ && table_->index.hasWord(field, word);

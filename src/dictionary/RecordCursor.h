@@ -99,6 +99,15 @@ public:
     };
     std::vector<Suggestion> closestWords(Field field, const QString& typed, std::size_t maxCount) const;
 
+    // Full text: the entries of the file read last whose foreign word, Czech
+    // word or note holds word (WordIndex::rowsContaining).
+    struct Entry {
+        QString universal;
+        QString czech;
+        Bookmark bookmark;
+    };
+    std::vector<Entry> entriesContaining(const QString& word) const;
+
     // Some entry's field is word (letter case and accents ignored).
     bool hasWord(Field field, std::string_view word) const;
 

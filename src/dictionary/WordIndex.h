@@ -75,6 +75,12 @@ public:
     // or in the index itself.
     std::span<const RowNumber> rowsBeginningWith(Field f, std::string_view prefix, SearchScratch& scratch) const;
 
+    // The rows whose foreign word, Czech word or note holds word as a whole
+    // word (letter case and diacritics ignored): first those where a field
+    // is the word itself, then the others, each in the order of the foreign
+    // word. A pass over the texts, no index kept for it.
+    std::vector<RowNumber> rowsContaining(std::string_view word) const;
+
     // Some row's field is word, letter case and diacritics ignored.
     bool hasWord(Field f, std::string_view word) const;
 

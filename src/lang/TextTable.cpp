@@ -6,7 +6,7 @@
 namespace lang {
 namespace {
 
-constexpr std::array<TextEntry, 70> kTable = {{
+constexpr std::array<TextEntry, 73> kTable = {{
     {1000, "frmDic mFile", "&File"},
     {1001, "frmDic mFen", "&English - Czech"},
     {1002, "frmDic mFfr", "&France - Czech"},
@@ -77,6 +77,9 @@ constexpr std::array<TextEntry, 70> kTable = {{
     {1080, "frmDic lblNothing", "Nothing begins with \"%1\"."},
     {1081, "frmDic lblDidYouMean", "Did you mean:"},
     {1082, "frmDic lblForm", "Dictionary form:"},
+    {1083, "frmDic mDfullText", "Find in &text..."},
+    {1084, "frmFullText lblFullText", "&Word to find in every entry (Enter):"},
+    {1085, "frmFullText lblNoEntry", "No entry contains \"%1\"."},
 }};
 
 } // namespace

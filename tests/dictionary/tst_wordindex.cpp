@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -348,6 +349,41 @@ private slots:
         for (const auto row : index.closest(f, typed.toStdString(), 10))
             got << QString::fromStdString(std::string(index.text(row, f)));
         QCOMPARE(got, offered);
+    }
+    // Full text: a word inside any field, accent-blind, whole words only,
+    // entries whose field is the word first.
+    void fullTextFindsAWordInAnyField_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("found"); // foreign words, in order
+        QTest::newRow("cs inside a phrase, exact first") << "pes" << QStringList{"dog", "hound", "watchdog"};
+        QTest::newRow("cs accents not typed") << "krasny" << QStringList{"beautiful", "pretty"};
+        QTest::newRow("cs accents typed") << "krásný" << QStringList{"beautiful", "pretty"};
+        QTest::newRow("en in the foreign word") << "house" << QStringList{"house", "house arrest"};
+        QTest::newRow("note") << "archaic" << QStringList{"hound"};
+        QTest::newRow("whole words only") << "pe" << QStringList{};
+        QTest::newRow("blanks around") << "  dog " << QStringList{"dog"};
+        QTest::newRow("nothing") << "zebra" << QStringList{};
+    }
+    void fullTextFindsAWordInAnyField()
+    {
+        QFETCH(QString, word);
+        QFETCH(QStringList, found);
+        WordIndex::Builder b;
+        const std::vector<std::array<const char*, 3>> rows = {
+            {"watchdog", "hlídací pes", nullptr}, {"beautiful", "krásný, hezký", nullptr}, {"dog", "pes", nullptr},
+            {"hound", "lovecký pes", "archaic"},  {"pretty", "hezký, krásný", nullptr},    {"house", "dům", nullptr},
+            {"house arrest", "domácí vězení", nullptr}, {"pest", "škůdce", nullptr}};
+        std::uint32_t page = 1;
+        for (const auto& r : rows) {
+            auto opt = [](const char* s) { return s ? std::optional<std::string_view>(s) : std::nullopt; };
+            b.add(Bookmark{page++, 0}, opt(r[0]), opt(r[1]), opt(r[2]));
+        }
+        const WordIndex index = std::move(b).build(Language::English);
+        QStringList got;
+        for (const auto row : index.rowsContaining(word.toStdString()))
+            got << QString::fromStdString(std::string(index.text(row, Field::Universal)));
+        QCOMPARE(got, found);
     }
 };
 

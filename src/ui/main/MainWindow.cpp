@@ -23,6 +23,7 @@
 #include "ui/main/OptionGroup.h"
 #include "platform/Twips.h"
 #include "ui/common/RecordNavigation.h"
+#include "ui/main/FullTextWindow.h"
 #include "ui/main/SearchHints.h"
 #include "ui/main/WordSearch.h"
 
@@ -331,6 +332,8 @@ void MainWindow::buildMenus()
     command(addEntry(database, "mDlast", mDlast, QKeySequence(Qt::CTRL | Qt::Key_Z), false), [this] { cmdLastClick(); });
     addEntry(database, "mDsep0", mDsep0, {}, false);
     command(addEntry(database, "mDedit", mDedit, QKeySequence(Qt::Key_F2), false), [this] { editCommand(); });
+    command(addEntry(database, "mDfullText", lang::ids::mDfullText, QKeySequence(Qt::CTRL | Qt::Key_T), false),
+            [this] { fullText_->open(); });
 
     QMenu* language = addMenu("mLang", mLang);
     const std::array<const char*, 7> languageEntryNames = {"mLcz", "mLen", "mLfr", "mLde",
@@ -464,6 +467,14 @@ void MainWindow::buildDictionaryParts()
     statusBar()->addWidget(searchHints_, 1);
     statusBar()->setSizeGripEnabled(false);
     wordSearch_->setHints(searchHints_);
+    // Find in text: a window of its own, made now so that it is translated
+    // with this one; a pick shows every entry again and goes to the one picked.
+    fullText_ = new FullTextWindow(*data1_, this);
+    connect(fullText_, &FullTextWindow::picked, this, [this](dictionary::Bookmark bookmark) {
+        txtUniversal_->setText(QString());
+        txtCzech_->setText(QString());
+        data1_->setBookmark(bookmark);
+    });
     navigation_ = std::make_unique<RecordNavigation>(*data1_, cmdPrevious_, cmdNext_);
     connect(data1_, &dictionary::RecordCursor::busyChanged, this, [this](bool busy) { lblBusy_->setVisible(busy); });
 }

@@ -13,6 +13,7 @@
 #include "lang/Translator.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/OptionGroup.h"
+#include "ui/main/FullTextWindow.h"
 #include "ui/main/SearchHints.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -589,6 +591,45 @@ private slots:
         hints.offerNow();
         QCOMPARE(hints.offered(), QStringList{"house"});
         hints.setFormFinder(nullptr);
+    }
+
+
+    // Find in text (Database menu, Ctrl+T): a word inside a translation or a
+    // phrase, the entry that is the word first; a pick shows the entry.
+    void findInTextPicksAnEntry()
+    {
+        Fixture f(QStringLiteral("EnCz"), false);
+        f.make("EnCz", {{"watchdog", "hlídací pes", {}}, {"beautiful", "krásný, hezký", {}}, {"dog", "pes", {}},
+                        {"hound", "lovecký pes", {}}, {"house", "dům", {}}});
+        QVERIFY(f.window->load());
+        typeInto(f.window->txtUniversal(), "hou");
+        QAction* entry = f.window->menuEntry(lang::ids::mDfullText);
+        QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+        entry->trigger();
+        ui::FullTextWindow& w = f.window->fullText();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.box()->accessibleName().isEmpty());
+        typeInto(w.box(), "pes");
+        QTest::keyClick(w.box(), Qt::Key_Return);
+        QStringList lines;
+        for (int i = 0; i < w.results()->count(); ++i)
+            lines << w.results()->item(i)->text();
+        QCOMPARE(lines, (QStringList{"dog — pes", "hound — lovecký pes", "watchdog — hlídací pes"}));
+        w.pick(2);
+        QCOMPARE(f.shown(), QString("watchdog"));
+        QCOMPARE(f.window->txtUniversal()->text(), QString());
+        QCOMPARE(f.list(f.window->dblUniversal()).size(), 5);
+
+        w.box()->clear();
+        typeInto(w.box(), "krasny");
+        QTest::keyClick(w.box(), Qt::Key_Return);
+        QCOMPARE(w.results()->count(), 1);
+        w.box()->clear();
+        typeInto(w.box(), "zebra");
+        QTest::keyClick(w.box(), Qt::Key_Return);
+        QCOMPARE(w.results()->count(), 0);
+        QCOMPARE(w.status()->text(), QString("No entry contains \"zebra\"."));
+        w.close();
     }
 
 };
