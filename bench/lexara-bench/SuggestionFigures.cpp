@@ -99,6 +99,19 @@ void measureForms(const std::string& file, const Config& config, std::vector<Fig
     }
     std::fprintf(stderr, "dictionary forms, EnCz: %zu of %zu look-ups found a form in the dictionary\n", found, lookups);
     out.push_back({"dictionary form look-up, EnCz", summarize(each), std::nullopt, "ms", ""});
+
+    // Find in text: a pass over every text, no index of its own.
+    const char* const words[] = {"pes", "house", "krásný", "water", "dog", "velmi"};
+    std::vector<double> query;
+    std::size_t hits = 0;
+    for (int r = 0; r < config.runs; ++r) {
+        const double t0 = nowMs();
+        for (const char* w : words)
+            hits += cursor.entriesContaining(QString::fromUtf8(w)).size();
+        query.push_back((nowMs() - t0) / static_cast<double>(std::size(words)));
+    }
+    std::fprintf(stderr, "find in text, EnCz: %zu entries found a query\n", hits / static_cast<std::size_t>(config.runs));
+    out.push_back({"find in text, EnCz", summarize(query), std::nullopt, "ms/query", ""});
 }
 
 } // namespace
