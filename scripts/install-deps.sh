@@ -13,6 +13,8 @@ packages=(
   qt6-translations-l10n
   # fuzzing with libFuzzer and the sanitizers
   clang libclang-rt-14-dev
+  # the dictionary forms of inflected words: Hunspell and its dictionaries
+  libhunspell-dev hunspell-cs hunspell-en-us hunspell-de-de hunspell-fr hunspell-it hunspell-es
   # reference reader for the Access files
   mdbtools
   # word lists that the dictionaries are made from; the FreeDict pairs with

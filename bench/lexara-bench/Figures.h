@@ -27,6 +27,8 @@ void readFigures(const Config& config, std::vector<Figure>& out);
 void queryFigures(const Config& config, std::vector<Figure>& out);
 // 3. Key strokes in the main window, offscreen.
 void keyStrokeFigures(const Config& config, std::vector<Figure>& out);
+// The closest words offered for a search that finds nothing.
+void suggestionFigures(const Config& config, std::vector<Figure>& out);
 // 4 and 5. Start to the filled main window, and peak resident memory.
 void startFigures(const Config& config, std::vector<Figure>& out);
 // 6. Single-row updates and a bulk import, beside SQLite.

@@ -15,8 +15,15 @@ namespace bench {
 void keyStrokeFigures(const Config& config, std::vector<Figure>& out)
 {
     const int words = config.quick ? 100 : 300;
-    for (long size : config.sizes) {
-        BenchApp app(QString::fromStdString(cachedDictionary(size)));
+    // EnCz too: made-up words mostly find nothing there after a few letters,
+    // so its figures hold the key strokes of misses (the hints line's message).
+    std::vector<std::pair<std::string, std::string>> files;
+    if (!config.encz.empty())
+        files.emplace_back(config.encz, "EnCz");
+    for (long size : config.sizes)
+        files.emplace_back(cachedDictionary(size), rowsLabel(size));
+    for (const auto& [file, label] : files) {
+        BenchApp app(QString::fromStdString(file));
         if (!app.start())
             throw std::runtime_error("the main window did not open the made-up dictionary");
         std::vector<double> p50, p99;
@@ -28,8 +35,8 @@ void keyStrokeFigures(const Config& config, std::vector<Figure>& out)
             p50.push_back(percentile(times->all, 0.5));
             p99.push_back(percentile(times->all, 0.99));
         }
-        out.push_back({"key stroke p50, " + rowsLabel(size), summarize(p50), std::nullopt, "ms", ""});
-        out.push_back({"key stroke p99, " + rowsLabel(size), summarize(p99), std::nullopt, "ms", ""});
+        out.push_back({"key stroke p50, " + label, summarize(p50), std::nullopt, "ms", ""});
+        out.push_back({"key stroke p99, " + label, summarize(p99), std::nullopt, "ms", ""});
     }
 }
 

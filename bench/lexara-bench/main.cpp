@@ -6,7 +6,7 @@
 // spread, the peer's, and the ratio ours / peer. --quick runs fewer
 // repetitions and leaves out the 1 000 000-row data; --csv prints
 // figure,ours,peer,unit,ratio. --only GROUP runs only the groups whose
-// name holds GROUP ("read", "query", "key", "start", "writes").
+// name holds GROUP ("read", "query", "key", "suggestions", "start", "writes").
 #include "Figures.h"
 
 #include <QApplication>
@@ -63,7 +63,8 @@ int main(int argc, char* argv[])
     std::vector<bench::Figure> figures;
     const std::pair<const char*, std::function<void(const bench::Config&, std::vector<bench::Figure>&)>> groups[] = {
         {"open and read", bench::readFigures},   {"prefix query", bench::queryFigures},
-        {"key stroke", bench::keyStrokeFigures}, {"start and memory", bench::startFigures},
+        {"key stroke", bench::keyStrokeFigures}, {"suggestions", bench::suggestionFigures},
+        {"start and memory", bench::startFigures},
         {"writes", bench::writeFigures},
     };
     int failures = 0;

@@ -4,8 +4,10 @@
 #include "ui/splash/SplashWindow.h"
 #include "lang/Translator.h"
 #include "settings/Settings.h"
+#include "dictionary/FormFinder.h"
 #include "ui/main/MainWindow.h"
 #include "ui/common/WindowScale.h"
+#include "ui/main/SearchHints.h"
 
 #include <QCoreApplication>
 
@@ -45,6 +47,9 @@ bool Startup::run()
 
     // 6. The main window, hidden, loads while the splash stands on screen.
     main_ = std::make_unique<ui::MainWindow>(services_, state_, translator_);
+    // The dictionary forms of inflected words: Hunspell's dictionaries are
+    // read by a thread of their own from now on.
+    main_->searchHints().setFormFinder(&dictionary::FormFinder::shared());
     if (!main_->load())
         return false;
 

@@ -72,7 +72,11 @@ RecordCursor::Failure RecordCursor::refresh()
         rows_ = index.rowsBeginningWith(recordSource_.field, recordSource_.searchText, scratch_);
         break;
     }
-    position_ = rows_.empty() ? -1 : 0;
+    // The first row, or the first that keeps the accents of the search text.
+    position_ = rows_.empty() ? -1
+                : recordSource_.kind == RecordSource::Kind::BeginningWith
+                    ? static_cast<int>(index.firstKeepingAccents(rows_, recordSource_.field, recordSource_.searchText))
+                    : 0;
     lastTold_.reset();
     emit requeried();
     loadBoxes();
@@ -407,6 +411,41 @@ void RecordCursor::raiseError(const CursorError& failure)
     emit error(failure.number, description, response);
     if (response != 0 && ownMessage_)
         ownMessage_(description);
+}
+
+} // namespace dictionary
+
+namespace dictionary {
+
+std::vector<RecordCursor::Entry> RecordCursor::entriesContaining(const QString& word) const
+{
+    std::vector<Entry> out;
+    if (!table_)
+        return out;
+    const WordIndex& index = table_->index;
+    const auto q = [](std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); };
+    for (const WordIndex::RowNumber row : index.rowsContaining(word.toStdString()))
+        out.push_back({q(index.text(row, Field::Universal)), q(index.text(row, Field::Czech)), index.bookmark(row)});
+    return out;
+}
+
+bool RecordCursor::hasWord(Field field, std::string_view word) const
+{
+    return table_ && table_->index.hasWord(field, word);
+}
+
+std::vector<RecordCursor::Suggestion> RecordCursor::closestWords(Field field, const QString& typed,
+                                                                 std::size_t maxCount) const
+{
+    std::vector<Suggestion> out;
+    if (!table_)
+        return out;
+    const WordIndex& index = table_->index;
+    for (const WordIndex::RowNumber row : index.closest(field, typed.toStdString(), maxCount)) {
+        const std::string_view t = index.text(row, field);
+        out.push_back({QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())), index.bookmark(row)});
+    }
+    return out;
 }
 
 } // namespace dictionary

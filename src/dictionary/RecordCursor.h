@@ -70,7 +70,9 @@ public:
     void setForeignLanguage(Language language) { language_ = language; }
     Language foreignLanguage() const { return language_; }
 
-    // Opens the file, runs the record source and makes the first row current.
+    // Opens the file, runs the record source and makes the first row current
+    // (for a search text with accents, the first row that begins with it
+    // accents and all).
     Failure refresh();
     Failure moveFirst();
     Failure moveLast();
@@ -88,6 +90,26 @@ public:
     Failure update();
     Failure cancelUpdate();
     Failure deleteRow();
+
+    // The words of the field closest to typed in the file the cursor read
+    // last (for a search that found nothing), best first.
+    struct Suggestion {
+        QString word;
+        Bookmark bookmark;
+    };
+    std::vector<Suggestion> closestWords(Field field, const QString& typed, std::size_t maxCount) const;
+
+    // Full text: the entries of the file read last whose foreign word, Czech
+    // word or note holds word (WordIndex::rowsContaining).
+    struct Entry {
+        QString universal;
+        QString czech;
+        Bookmark bookmark;
+    };
+    std::vector<Entry> entriesContaining(const QString& word) const;
+
+    // Some entry's field is word (letter case and accents ignored).
+    bool hasWord(Field field, std::string_view word) const;
 
     bool hasFile() const { return table_ != nullptr; }
     // A Refresh met the file locked and is waiting to be tried again.

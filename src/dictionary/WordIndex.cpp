@@ -1,8 +1,10 @@
 #include "dictionary/WordIndex.h"
 
+#include "dictionary/AccentMatch.h"
 #include "dictionary/TextFolding.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <bit>
 #include <cstring>
 #include <numeric>
@@ -15,6 +17,89 @@ std::size_t bytesOf(const std::vector<T>& v)
 {
     return v.capacity() * sizeof(T);
 }
+
+// A bit for each letter a-z, one for digits, one for blanks and
+// punctuation, and four shared by the bytes of other scripts; in the upper
+// half the same bits for what appears twice or more. One edit of a byte
+// changes at most two bits of each half, so two edits at most four.
+std::uint64_t letterSignature(std::string_view key)
+{
+    std::uint32_t once = 0, twice = 0;
+    for (const char ch : key) {
+        const auto c = static_cast<unsigned char>(ch);
+        std::uint32_t bit;
+        if (c >= 'a' && c <= 'z')
+            bit = 1u << (c - 'a');
+        else if (c >= '0' && c <= '9')
+            bit = 1u << 26;
+        else if (c < 0x80)
+            bit = 1u << 27;
+        else
+            bit = 1u << (28 + (c & 3));
+        twice |= once & bit;
+        once |= bit;
+    }
+    return (std::uint64_t{twice} << 32) | once;
+}
+
+// x has at most n bits set (a few steps, without a population count
+// instruction, which the build does not assume).
+bool atMostBits(std::uint32_t x, int n)
+{
+    for (int i = 0; i < n && x; ++i)
+        x &= x - 1;
+    return x == 0;
+}
+
+bool signaturesWithin(std::uint64_t a, std::uint64_t b, int edits)
+{
+    const std::uint64_t x = a ^ b;
+    return atMostBits(static_cast<std::uint32_t>(x), 2 * edits) &&
+           atMostBits(static_cast<std::uint32_t>(x >> 32), 2 * edits);
+}
+
+// The edits between a word and a pattern of at most 64 bytes (optimal
+// string alignment: a swap of two neighbours counts as one), computed a
+// column of the table at a time in the bits of a number (Hyyrö's
+// bit-parallel form of Myers' algorithm, with transpositions).
+class PatternDistance {
+public:
+    explicit PatternDistance(std::string_view pattern) : length_(static_cast<int>(pattern.size()))
+    {
+        for (std::size_t i = 0; i < pattern.size(); ++i)
+            positions_[static_cast<unsigned char>(pattern[i])] |= std::uint64_t{1} << i;
+    }
+    static constexpr std::size_t kMaxLength = 64;
+
+    // The bytes come as a callable that gives them one by one (folded).
+    int operator()(std::string_view word) const
+    {
+        if (length_ == 0)
+            return static_cast<int>(word.size());
+        const std::uint64_t last = std::uint64_t{1} << (length_ - 1);
+        std::uint64_t vp = ~std::uint64_t{0}, vn = 0, d0 = 0, pmBefore = 0;
+        int distance = length_;
+        for (const char ch : word) {
+            const std::uint64_t pm = positions_[static_cast<unsigned char>(ch)];
+            const std::uint64_t tr = (((~d0) & pm) << 1) & pmBefore;
+            d0 = ((((pm & vp) + vp) ^ vp) | pm | vn) | tr;
+            std::uint64_t hp = vn | ~(d0 | vp);
+            std::uint64_t hn = d0 & vp;
+            distance += (hp & last) ? 1 : 0;
+            distance -= (hn & last) ? 1 : 0;
+            hp = (hp << 1) | 1;
+            hn <<= 1;
+            vp = hn | ~(d0 | hp);
+            vn = hp & d0;
+            pmBefore = pm;
+        }
+        return distance;
+    }
+
+private:
+    std::uint64_t positions_[256] = {};
+    int length_;
+};
 
 } // namespace
 
@@ -193,15 +278,29 @@ void WordIndex::order(int searched, Field f, Language language, SortKeys& keys)
     // The ranks of the rows with a value, in the order of their folded keys.
     // Equal texts now stand next to each other: one key for each run.
     keys.clear();
+    o.letters.clear();
+    o.runRanks.clear();
+    o.folded.clear();
+    o.foldedEnds.clear();
     std::vector<std::uint32_t>& runStarts = keys.runStarts; // ranks, and the end
     for (std::uint32_t r = o.nullCount; r < n; ++r) {
         const std::string_view t = text(byRank[r], f);
         if (r == o.nullCount || t != text(byRank[r - 1], f)) {
+            const std::size_t start = keys.text().size();
             appendFolded(keys.text(), t);
+            const std::string_view key = std::string_view(keys.text()).substr(start);
+            o.letters.push_back(letterSignature(key));
+            o.runRanks.push_back(r);
+            o.folded += key;
+            o.foldedEnds.push_back(static_cast<std::uint32_t>(o.folded.size()));
             keys.close(static_cast<std::uint32_t>(runStarts.size()));
             runStarts.push_back(r);
         }
     }
+    o.letters.shrink_to_fit();
+    o.runRanks.shrink_to_fit();
+    o.folded.shrink_to_fit();
+    o.foldedEnds.shrink_to_fit();
     runStarts.push_back(n);
     o.byKey.clear();
     o.byKey.reserve(values);
@@ -275,12 +374,158 @@ std::span<const WordIndex::RowNumber> WordIndex::rowsBeginningWith(Field f, std:
     return out;
 }
 
+namespace {
+
+bool isWordByte(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 0x80;
+}
+
+// How key (folded) holds word (folded): 2 the whole of it, 1 as a word of
+// it, 0 not.
+int holds(std::string_view key, std::string_view word)
+{
+    if (key == word)
+        return 2;
+    for (std::size_t at = key.find(word); at != std::string_view::npos; at = key.find(word, at + 1)) {
+        const bool startsWord = at == 0 || !isWordByte(static_cast<unsigned char>(key[at - 1]));
+        const std::size_t end = at + word.size();
+        const bool endsWord = end == key.size() || !isWordByte(static_cast<unsigned char>(key[end]));
+        if (startsWord && endsWord)
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::vector<WordIndex::RowNumber> WordIndex::rowsContaining(std::string_view word) const
+{
+    std::string key = folded(word);
+    while (!key.empty() && key.back() == ' ')
+        key.pop_back();
+    key.erase(0, key.find_first_not_of(' '));
+    std::vector<RowNumber> exact, within;
+    if (key.empty())
+        return exact;
+    std::string probe;
+    for (const RowNumber row : allRows()) {
+        int best = 0;
+        for (int f = 0; f < kFieldCount && best < 2; ++f) {
+            const std::string_view t = text(row, Field(f));
+            if (t.size() < key.size())
+                continue;
+            probe.clear();
+            appendFolded(probe, t);
+            best = std::max(best, holds(probe, key));
+        }
+        if (best == 2)
+            exact.push_back(row);
+        else if (best == 1)
+            within.push_back(row);
+    }
+    exact.insert(exact.end(), within.begin(), within.end());
+    return exact;
+}
+
+bool WordIndex::hasWord(Field f, std::string_view word) const
+{
+    if (f == Field::Note)
+        return false;
+    const Ordered& o = ordered_[f == Field::Universal ? 0 : 1];
+    const std::string key = folded(word);
+    if (key.empty())
+        return false;
+    // The first key not below word's is word's when any row has it.
+    std::string probe;
+    const auto keyOf = [&](std::uint32_t rank) -> const std::string& {
+        probe.clear();
+        appendFolded(probe, text(o.byRank[rank], f));
+        return probe;
+    };
+    const auto lo = std::partition_point(o.byKey.begin(), o.byKey.end(), [&](std::uint32_t r) { return keyOf(r) < key; });
+    return lo != o.byKey.end() && keyOf(*lo) == key;
+}
+
+std::size_t WordIndex::firstKeepingAccents(std::span<const RowNumber> rows, Field f, std::string_view prefix) const
+{
+    if (!hasDiacritics(prefix))
+        return 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (beginsWithKeepingAccents(text(rows[i], f), prefix))
+            return i;
+    }
+    return 0;
+}
+
+std::vector<WordIndex::RowNumber> WordIndex::closest(Field f, std::string_view typed, std::size_t maxCount,
+                                                     int maxEdits) const
+{
+    if (f == Field::Note || maxCount == 0)
+        return {};
+    const Ordered& o = ordered_[f == Field::Universal ? 0 : 1];
+    const std::string key = folded(typed);
+    // Short words would meet too many others: 1 edit under 5 letters, none under 3.
+    const int limit = std::min(maxEdits, key.size() < 3 ? 0 : key.size() < 5 ? 1 : 2);
+    if (limit <= 0 || key.size() > PatternDistance::kMaxLength)
+        return {};
+    const PatternDistance distanceTo(key);
+    const std::uint64_t want = letterSignature(key);
+    const int length = static_cast<int>(key.size());
+
+    struct Hit {
+        int edits;
+        bool sameLetters; // letters swapped or doubled rather than others typed
+        bool sameStart;
+        int lengthDifference;
+        std::uint32_t rank;
+        std::string_view key;
+    };
+    std::vector<Hit> hits;
+    for (std::size_t i = 0; i < o.letters.size(); ++i) {
+        const std::uint32_t start = i == 0 ? 0 : o.foldedEnds[i - 1];
+        const int candidateLength = static_cast<int>(o.foldedEnds[i] - start);
+        if (std::abs(candidateLength - length) > limit)
+            continue;
+        if (!signaturesWithin(o.letters[i], want, limit))
+            continue;
+        const std::string_view candidate = std::string_view(o.folded).substr(start, static_cast<std::size_t>(candidateLength));
+        const int edits = distanceTo(candidate);
+        if (edits <= limit && edits > 0)
+            hits.push_back({edits, o.letters[i] == want && candidateLength == length, candidate[0] == key[0],
+                            std::abs(candidateLength - length), o.runRanks[i], candidate});
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.edits != b.edits)
+            return a.edits < b.edits;
+        if (a.sameLetters != b.sameLetters)
+            return a.sameLetters;
+        if (a.sameStart != b.sameStart)
+            return a.sameStart;
+        if (a.lengthDifference != b.lengthDifference)
+            return a.lengthDifference < b.lengthDifference;
+        return a.rank < b.rank;
+    });
+    std::vector<RowNumber> out;
+    std::vector<std::string_view> seen;
+    for (const Hit& h : hits) {
+        if (out.size() == maxCount)
+            break;
+        if (std::find(seen.begin(), seen.end(), h.key) != seen.end())
+            continue;
+        seen.push_back(h.key);
+        out.push_back(o.byRank[h.rank]);
+    }
+    return out;
+}
+
 std::size_t WordIndex::memoryBytes() const
 {
     std::size_t bytes = sizeof(*this) + text_.capacity() + bytesOf(bookmarks_) + bytesOf(starts_) + bytesOf(nulls_) +
                         bytesOf(bookmarkOrder_);
     for (const Ordered& o : ordered_)
-        bytes += bytesOf(o.byRank) + bytesOf(o.byKey);
+        bytes += bytesOf(o.byRank) + bytesOf(o.byKey) + bytesOf(o.letters) + bytesOf(o.runRanks) +
+                 o.folded.capacity() + bytesOf(o.foldedEnds);
     return bytes;
 }
 

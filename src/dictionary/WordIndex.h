@@ -75,6 +75,29 @@ public:
     // or in the index itself.
     std::span<const RowNumber> rowsBeginningWith(Field f, std::string_view prefix, SearchScratch& scratch) const;
 
+    // The rows whose foreign word, Czech word or note holds word as a whole
+    // word (letter case and diacritics ignored): first those where a field
+    // is the word itself, then the others, each in the order of the foreign
+    // word. A pass over the texts, no index kept for it.
+    std::vector<RowNumber> rowsContaining(std::string_view word) const;
+
+    // Some row's field is word, letter case and diacritics ignored.
+    bool hasWord(Field f, std::string_view word) const;
+
+    // Of rows (a result of rowsBeginningWith), the place of the first whose
+    // field begins with prefix with its accents, when prefix holds any; else
+    // 0. Typing "být" thus shows být before byt, and "dum" still the first.
+    std::size_t firstKeepingAccents(std::span<const RowNumber> rows, Field f, std::string_view prefix) const;
+
+    // The words of the field closest to typed, for a search that found
+    // nothing: at most maxEdits edits (a letter put in, left out, changed,
+    // or two neighbours swapped) between the folded keys, fewer for short
+    // words (none under 3 letters, 1 under 5), best first, each folded key
+    // once. Gives rows; the work is a pass over small per-word signatures
+    // (length and the letters present), and only words passing it are
+    // compared in full.
+    std::vector<RowNumber> closest(Field f, std::string_view typed, std::size_t maxCount, int maxEdits = 2) const;
+
     // The bytes the index holds.
     std::size_t memoryBytes() const;
 
@@ -83,6 +106,15 @@ private:
         std::vector<RowNumber> byRank;      // rank -> row, rows without a value first
         std::vector<std::uint32_t> byKey;   // ranks of rows with a value, by (folded key, rank)
         std::uint32_t nullCount = 0;        // rows without a value: the first ranks
+        // One signature for each run of equal texts, in rank order: the
+        // letters in the folded key (a bit each, and again for those it holds
+        // twice).
+        std::vector<std::uint64_t> letters;
+        std::vector<std::uint32_t> runRanks; // the run's first rank
+        // The folded keys of the runs one after the other, so that a look-up
+        // reads them in one pass; foldedEnds[i] is where run i's key ends.
+        std::string folded;
+        std::vector<std::uint32_t> foldedEnds;
     };
     class SortKeys;
     void order(int searched, Field f, Language language, SortKeys& keys);

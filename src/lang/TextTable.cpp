@@ -1,11 +1,12 @@
 #include "lang/TextTable.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lang {
 namespace {
 
-constexpr std::array<TextEntry, 71> kTable = {{
+constexpr std::array<TextEntry, 77> kTable = {{
     {1000, "frmDic mFile", "&File"},
     {1001, "frmDic mFen", "&English - Czech"},
     {1002, "frmDic mFfr", "&France - Czech"},
@@ -77,6 +78,12 @@ constexpr std::array<TextEntry, 71> kTable = {{
     {1068, "frmDic mVlarger", "&Larger"},
     {1069, "frmDic mVsmaller", "&Smaller"},
     {1070, "frmDic mVnormal", "&Normal size"},
+    {1080, "frmDic lblNothing", "Nothing begins with \"%1\"."},
+    {1081, "frmDic lblDidYouMean", "Did you mean:"},
+    {1082, "frmDic lblForm", "Dictionary form:"},
+    {1083, "frmDic mDfullText", "Find in &text..."},
+    {1084, "frmFullText lblFullText", "&Word to find in every entry (Enter):"},
+    {1085, "frmFullText lblNoEntry", "No entry contains \"%1\"."},
 }};
 
 } // namespace
@@ -88,9 +95,12 @@ std::span<const TextEntry> textTable()
 
 QString designText(TextId id)
 {
-    if (id < kFirstTextId || id > kLastTextId)
+    // The numbers in use are in order but not all contiguous.
+    const auto it = std::lower_bound(kTable.begin(), kTable.end(), id,
+                                     [](const TextEntry& e, TextId wanted) { return e.id < wanted; });
+    if (it == kTable.end() || it->id != id)
         return {};
-    return QString::fromUtf8(kTable[static_cast<std::size_t>(id - kFirstTextId)].designText);
+    return QString::fromUtf8(it->designText);
 }
 
 } // namespace lang

@@ -1,5 +1,6 @@
 #pragma once
-// The interface's vocabulary: every text identifier in use (1000 to 1066),
+// The interface's vocabulary: every text identifier in use (1000 to 1066,
+// 1080 to 1085),
 // where it is shown and its English design text, which a window shows until a
 // language file replaces it.
 
@@ -18,7 +19,7 @@ struct TextEntry {
 };
 
 constexpr TextId kFirstTextId = 1000;
-constexpr TextId kLastTextId = 1070;
+constexpr TextId kLastTextId = 1085;
 
 std::span<const TextEntry> textTable();
 // The design text of an identifier in use; empty for any other number.
@@ -46,6 +47,8 @@ constexpr TextId cmdAdd = 1054, cmdRemove = 1055, cmdUpdate = 1056, cmdCancel = 
 constexpr TextId version = 1060, author = 1061, address = 1062, country = 1063;
 constexpr TextId lblEmpty = 1064, lblErrD = 1065, lblBusy = 1066;
 constexpr TextId mView = 1067, mVlarger = 1068, mVsmaller = 1069, mVnormal = 1070;
+constexpr TextId lblNothing = 1080, lblDidYouMean = 1081, lblForm = 1082;
+constexpr TextId mDfullText = 1083, lblFullText = 1084, lblNoEntry = 1085;
 } // namespace ids
 
 } // namespace lang

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,163 @@ private slots:
         const WordIndex index = makeIndex({{"a", "a"}, {"b", "b"}}, Language::English);
         QCOMPARE(index.find(Bookmark{2, 0}).value_or(99), 1u);
         QVERIFY(!index.find(Bookmark{3, 0}));
+    }
+    // Which entry a search shows first: the first that keeps the typed
+    // accents when there is one, else the first in the order. A case is a
+    // dictionary of words (searched in the foreign field, or the Czech one
+    // for Czech), the typed text and the word expected first.
+    void accentsTypedChooseTheFirstEntry_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("first");
+        const auto cs = int(Language::Czech);
+        const QStringList byt{"byt", "bytí", "bytost", "být"};
+        QTest::newRow("cs být, not byt") << cs << byt << "být" << "být";
+        QTest::newRow("cs byt stays first") << cs << byt << "byt" << "byt";
+        QTest::newRow("cs capital kept accent") << cs << byt << "BÝT" << "být";
+        const QStringList sit{"sít", "síť", "sítko", "šít", "šíp"};
+        QTest::newRow("cs šít, not sít") << cs << sit << "šít" << "šít";
+        QTest::newRow("cs síť") << cs << sit << "síť" << "síť";
+        QTest::newRow("cs sit without accents") << cs << sit << "sit" << "sít";
+        const QStringList dum{"dub", "dům", "dumat", "důmyslný"};
+        QTest::newRow("cs dum finds dům") << cs << dum << "dum" << "dům";
+        QTest::newRow("cs důmy") << cs << dum << "důmy" << "důmyslný";
+        QTest::newRow("cs čeština") << cs << QStringList{"cesta", "čest", "Česko", "čeština"} << "Češ" << "čeština";
+        QTest::newRow("cs no entry keeps the accents") << cs << QStringList{"byt", "bytost"} << "být" << "byt";
+        const auto de = int(Language::German);
+        const QStringList schon{"schon", "schonen", "schön", "Schönheit"};
+        QTest::newRow("de schön") << de << schon << "schön" << "schön";
+        QTest::newRow("de Schön capital") << de << schon << "SCHÖN" << "schön";
+        QTest::newRow("de schon") << de << schon << "schon" << "schon";
+        QTest::newRow("de Schönh") << de << schon << "schönh" << "Schönheit";
+        QTest::newRow("de müssen") << de << QStringList{"Muse", "müssen", "Mus", "Muster"} << "müs" << "müssen";
+        const auto fr = int(Language::French);
+        const QStringList pate{"pate", "pâte", "pâté", "patte"};
+        QTest::newRow("fr pâté") << fr << pate << "pâté" << "pâté";
+        QTest::newRow("fr pâte") << fr << pate << "pâte" << "pâte";
+        QTest::newRow("fr pate") << fr << pate << "pate" << "pate";
+        QTest::newRow("fr où") << fr << QStringList{"ou", "où", "ouvrir"} << "où" << "où";
+        const auto es = int(Language::Spanish);
+        const QStringList ano{"ano", "anual", "año", "añoranza"};
+        QTest::newRow("es año") << es << ano << "año" << "año";
+        QTest::newRow("es ano") << es << ano << "ano" << "ano";
+        QTest::newRow("es añor") << es << ano << "añor" << "añoranza";
+        const auto it = int(Language::Italian);
+        QTest::newRow("it è") << it << QStringList{"e", "è", "ecco"} << "è" << "è";
+        QTest::newRow("it perché") << it << QStringList{"perche", "perché", "percorso"} << "perché" << "perché";
+    }
+    void accentsTypedChooseTheFirstEntry()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, words);
+        QFETCH(QString, typed);
+        QFETCH(QString, first);
+        const auto lang = Language(language);
+        std::vector<std::string> kept;
+        for (const QString& w : words)
+            kept.push_back(w.toStdString());
+        std::vector<Row> rows;
+        for (const std::string& w : kept)
+            rows.push_back({w.c_str(), w.c_str()});
+        const WordIndex index = makeIndex(rows, lang == Language::Czech ? Language::English : lang);
+        const Field f = lang == Language::Czech ? Field::Czech : Field::Universal;
+        SearchScratch scratch;
+        const std::string prefix = typed.toStdString();
+        const auto found = index.rowsBeginningWith(f, prefix, scratch);
+        QVERIFY(!found.empty());
+        const std::size_t at = index.firstKeepingAccents(found, f, prefix);
+        QCOMPARE(QString::fromStdString(std::string(index.text(found[at], f))), first);
+    }
+
+    // The closest words for a search that finds nothing, best first: a
+    // dictionary, the mistyped word and the words offered (all of them).
+    void closestWordsForATypo_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("offered");
+        const auto en = int(Language::English);
+        const QStringList house{"hose", "house", "household", "horse", "mouse", "hut"};
+        QTest::newRow("en hosue: swapped letters") << en << house << "hosue" << QStringList{"house", "hose", "horse", "mouse"};
+        QTest::newRow("en one capital counted once") << en << QStringList{"House", "house"} << "hosue" << QStringList{"house"};
+        const QStringList beautiful{"beautiful", "beautify", "bountiful", "beauty"};
+        QTest::newRow("en beautifull") << en << beautiful << "beautifull" << QStringList{"beautiful"};
+        QTest::newRow("en recieve") << en << QStringList{"receive", "recipe", "relieve"} << "recieve" << QStringList{"receive", "relieve", "recipe"};
+        QTest::newRow("en nothing near") << en << house << "xylophone" << QStringList{};
+        QTest::newRow("en too short to guess") << en << QStringList{"ab", "ba"} << "bb" << QStringList{};
+        QTest::newRow("en 4 letters: 1 edit") << en << QStringList{"word", "ward", "wild"} << "wrod" << QStringList{"word"};
+        const auto cs = int(Language::Czech);
+        QTest::newRow("cs knhia") << cs << QStringList{"kniha", "knihovna", "kino"} << "knhia" << QStringList{"kniha"};
+        QTest::newRow("cs slovnk, accents not typed") << cs << QStringList{"slovník", "slovo", "slon"} << "slovnk" << QStringList{"slovník", "slovo", "slon"};
+        QTest::newRow("cs pocitca") << cs << QStringList{"počítač", "počet", "pocit"} << "pocitca" << QStringList{"počítač", "pocit"};
+        const auto de = int(Language::German);
+        QTest::newRow("de Strase") << de << QStringList{"Straße", "Strand", "Stern"} << "Strase" << QStringList{"Straße", "Strand"};
+        QTest::newRow("de Hasu") << de << QStringList{"Haus", "Hase", "Hals"} << "Hasu" << QStringList{"Haus", "Hase"};
+        const auto fr = int(Language::French);
+        QTest::newRow("fr bonjuor") << fr << QStringList{"bonjour", "bonsoir", "journal"} << "bonjuor" << QStringList{"bonjour"};
+        QTest::newRow("fr fentre") << fr << QStringList{"fenêtre", "fente", "fenouil"} << "fentre" << QStringList{"fenêtre", "fente"};
+        const auto es = int(Language::Spanish);
+        QTest::newRow("es graicas") << es << QStringList{"gracias", "grande", "graso"} << "graicas" << QStringList{"gracias"};
+        const auto it = int(Language::Italian);
+        QTest::newRow("it bouno") << it << QStringList{"buono", "bueno", "suono"} << "bouno" << QStringList{"buono", "bueno", "suono"};
+    }
+    void closestWordsForATypo()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, words);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, offered);
+        const auto lang = Language(language);
+        std::vector<std::string> kept;
+        for (const QString& w : words)
+            kept.push_back(w.toStdString());
+        std::vector<Row> rows;
+        for (const std::string& w : kept)
+            rows.push_back({w.c_str(), w.c_str()});
+        const WordIndex index = makeIndex(rows, lang == Language::Czech ? Language::English : lang);
+        const Field f = lang == Language::Czech ? Field::Czech : Field::Universal;
+        QStringList got;
+        for (const auto row : index.closest(f, typed.toStdString(), 10))
+            got << QString::fromStdString(std::string(index.text(row, f)));
+        QCOMPARE(got, offered);
+    }
+    // Full text: a word inside any field, accent-blind, whole words only,
+    // entries whose field is the word first.
+    void fullTextFindsAWordInAnyField_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("found"); // foreign words, in order
+        QTest::newRow("cs inside a phrase, exact first") << "pes" << QStringList{"dog", "hound", "watchdog"};
+        QTest::newRow("cs accents not typed") << "krasny" << QStringList{"beautiful", "pretty"};
+        QTest::newRow("cs accents typed") << "krásný" << QStringList{"beautiful", "pretty"};
+        QTest::newRow("en in the foreign word") << "house" << QStringList{"house", "house arrest"};
+        QTest::newRow("note") << "archaic" << QStringList{"hound"};
+        QTest::newRow("whole words only") << "pe" << QStringList{};
+        QTest::newRow("blanks around") << "  dog " << QStringList{"dog"};
+        QTest::newRow("nothing") << "zebra" << QStringList{};
+    }
+    void fullTextFindsAWordInAnyField()
+    {
+        QFETCH(QString, word);
+        QFETCH(QStringList, found);
+        WordIndex::Builder b;
+        const std::vector<std::array<const char*, 3>> rows = {
+            {"watchdog", "hlídací pes", nullptr}, {"beautiful", "krásný, hezký", nullptr}, {"dog", "pes", nullptr},
+            {"hound", "lovecký pes", "archaic"},  {"pretty", "hezký, krásný", nullptr},    {"house", "dům", nullptr},
+            {"house arrest", "domácí vězení", nullptr}, {"pest", "škůdce", nullptr}};
+        std::uint32_t page = 1;
+        for (const auto& r : rows) {
+            auto opt = [](const char* s) { return s ? std::optional<std::string_view>(s) : std::nullopt; };
+            b.add(Bookmark{page++, 0}, opt(r[0]), opt(r[1]), opt(r[2]));
+        }
+        const WordIndex index = std::move(b).build(Language::English);
+        QStringList got;
+        for (const auto row : index.rowsContaining(word.toStdString()))
+            got << QString::fromStdString(std::string(index.text(row, Field::Universal)));
+        QCOMPARE(got, found);
     }
 };
 

@@ -24,6 +24,8 @@
 #include "ui/main/OptionGroup.h"
 #include "platform/Twips.h"
 #include "ui/common/RecordNavigation.h"
+#include "ui/main/FullTextWindow.h"
+#include "ui/main/SearchHints.h"
 #include "ui/main/WordSearch.h"
 
 #include <QAction>
@@ -34,6 +36,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -112,7 +115,7 @@ MainWindow::MainWindow(const platform::Services& services, platform::AppState& s
         return lang::Translator::MissingLanguageTexts{lblErrL_->text(), lblErr2_->text()};
     });
 
-    resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+    resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     WindowScale::instance().attach(this);
 }
 
@@ -331,6 +334,8 @@ void MainWindow::buildMenus()
     command(addEntry(database, "mDlast", mDlast, QKeySequence(Qt::CTRL | Qt::Key_Z), false), [this] { cmdLastClick(); });
     addEntry(database, "mDsep0", mDsep0, {}, false);
     command(addEntry(database, "mDedit", mDedit, QKeySequence(Qt::Key_F2), false), [this] { editCommand(); });
+    command(addEntry(database, "mDfullText", lang::ids::mDfullText, QKeySequence(Qt::CTRL | Qt::Key_T), false),
+            [this] { fullText_->open(); });
 
     QMenu* language = addMenu("mLang", mLang);
     const std::array<const char*, 7> languageEntryNames = {"mLcz", "mLen", "mLfr", "mLde",
@@ -470,6 +475,19 @@ void MainWindow::buildDictionaryParts()
     dblUniversal_->setModel(universalModel_);
     dblCzech_->setModel(czechModel_);
     wordSearch_ = new WordSearch(*data1_, txtUniversal_, txtCzech_, dblUniversal_, dblCzech_, this);
+    // Below the fixed layout: what a search that found nothing has to say.
+    searchHints_ = new SearchHints(*data1_, statusBar());
+    statusBar()->addWidget(searchHints_, 1);
+    statusBar()->setSizeGripEnabled(false);
+    wordSearch_->setHints(searchHints_);
+    // Find in text: a window of its own, made now so that it is translated
+    // with this one; a pick shows every entry again and goes to the one picked.
+    fullText_ = new FullTextWindow(*data1_, this);
+    connect(fullText_, &FullTextWindow::picked, this, [this](dictionary::Bookmark bookmark) {
+        txtUniversal_->setText(QString());
+        txtCzech_->setText(QString());
+        data1_->setBookmark(bookmark);
+    });
     navigation_ = std::make_unique<RecordNavigation>(*data1_, cmdPrevious_, cmdNext_);
     connect(data1_, &dictionary::RecordCursor::busyChanged, this, [this](bool busy) { lblBusy_->setVisible(busy); });
 }

@@ -43,7 +43,9 @@ namespace ui {
 class ClickableImage;
 class EditorHost;
 class OptionGroup;
+class FullTextWindow;
 class RecordNavigation;
+class SearchHints;
 class WordSearch;
 
 class MainWindow : public QMainWindow {
@@ -97,6 +99,10 @@ public:
     OptionGroup& obLang() const { return *obLang_; }
     dictionary::RecordCursor& data1() const { return *data1_; }
     WordSearch& wordSearch() const { return *wordSearch_; }
+    // The line below the layout for searches that find nothing.
+    SearchHints& searchHints() const { return *searchHints_; }
+    // Find in text (Database menu, Ctrl+T).
+    FullTextWindow& fullText() const { return *fullText_; }
     // The keeper of the record editor frmAdd.
     EditorHost& editorHost() const { return *editorHost_; }
     // A menu entry by its index (its text identifier, 1000 to 1027).
@@ -208,6 +214,8 @@ private:
     dictionary::WordListModel* universalModel_ = nullptr;
     dictionary::WordListModel* czechModel_ = nullptr;
     WordSearch* wordSearch_ = nullptr;
+    SearchHints* searchHints_ = nullptr;
+    FullTextWindow* fullText_ = nullptr;
     std::unique_ptr<RecordNavigation> navigation_;
     EditorHost* editorHost_ = nullptr;
     EditorCursorHook editorCursor_;

@@ -2,6 +2,7 @@
 
 #include "dictionary/RecordCursor.h"
 #include "dictionary/WordListModel.h"
+#include "ui/main/SearchHints.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -77,6 +78,8 @@ bool WordSearch::eventFilter(QObject* watched, QEvent* event)
             list->setCurrentIndex(list->model()->index(0, 0));
         return true;
     }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && hints_ && hints_->chooseFirst())
+        return true;
     if (key->key() == Qt::Key_Backspace) {
         keyPress(box, 8);
         return false;
@@ -97,9 +100,11 @@ void WordSearch::keyPress(int box, int characterCode)
 void WordSearch::change(int box)
 {
     const bool blank = boxes_[0]->text().trimmed().isEmpty() && boxes_[1]->text().trimmed().isEmpty();
+    // Blanks before or after the word are left out: " house " finds house.
+    const QString typed = boxes_[box]->text().trimmed();
     const RecordSource source =
         blank ? RecordSource::allRows()
-              : RecordSource::beginningWith(box == 0 ? Field::Universal : Field::Czech, boxes_[box]->text().toStdString());
+              : RecordSource::beginningWith(box == 0 ? Field::Universal : Field::Czech, typed.toStdString());
     cursor_.setRecordSource(source);
     // A file that fails meanwhile (removed, damaged): the lists keep what they
     // showed and the cursor tells why, once. A file held by another program
@@ -107,6 +112,21 @@ void WordSearch::change(int box)
     if (auto failure = cursor_.refresh();
         failure && cursor_.hasFile() && failure->number != dictionary::CursorError::Busy)
         cursor_.raiseError(*failure);
+    if (hints_) {
+        if (!blank && !typed.isEmpty() && cursor_.hasFile())
+            hints_->searched(box, typed, cursor_.rowCount() > 0);
+        else
+            hints_->clear();
+    }
+}
+
+void WordSearch::setHints(SearchHints* hints)
+{
+    hints_ = hints;
+    connect(hints, &SearchHints::chosen, this, [this](int box, const QString& word) {
+        boxes_[box]->setText(word); // its Change finds the word
+        boxes_[box]->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void WordSearch::pick(QListView* list, const QModelIndex& index)

@@ -5,7 +5,8 @@
 // KeyPress (a printable key or Backspace) empties the other box; Backspace
 // empties this box too. Change sets the cursor's record source (every row
 // when both boxes are blank, else this box's field beginning with its text,
-// untrimmed) and refreshes it. A pick (a click, or moving the highlighted
+// blanks at either end left out) and refreshes it; a search that finds
+// nothing is told to the hints line, whose first word Enter takes. A pick (a click, or moving the highlighted
 // line with the keyboard) makes the line's entry current. The Down arrow in
 // a search box moves the focus to the first line of its list.
 //
@@ -26,6 +27,8 @@ class WordListModel;
 
 namespace ui {
 
+class SearchHints;
+
 class WordSearch : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +38,8 @@ public:
 
     // The Change of a search box: 0 txtUniversal, 1 txtCzech.
     void change(int box);
+    // The line that tells of a search that found nothing and offers words.
+    void setHints(SearchHints* hints);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +53,7 @@ private:
     QLineEdit* boxes_[2];
     QListView* lists_[2];
     bool mirroring_ = false;
+    SearchHints* hints_ = nullptr;
 };
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
 
+#include "dictionary/FormFinder.h"
 #include "dictionary/RecordCursor.h"
 #include "jet/OsFile.h"
 #include "ui/editor/EditorHost.h"
@@ -12,6 +13,8 @@
 #include "lang/Translator.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/OptionGroup.h"
+#include "ui/main/FullTextWindow.h"
+#include "ui/main/SearchHints.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -163,7 +167,8 @@ private slots:
         QTest::newRow("star") << false << "a*" << QStringList{"a*b"};
         QTest::newRow("diacritics not typed") << true << "cesky" << QStringList{"Czech"};
         QTest::newRow("blanks only: everything") << false << "   " << QStringList{"a*b", "chalk", "Czech", "dog", "hat", "Hotel", "hour", "house", "o'clock"};
-        QTest::newRow("trailing blank kept") << false << "hat " << QStringList{};
+        QTest::newRow("trailing blank left out") << false << "hat " << QStringList{"hat"};
+        QTest::newRow("blanks on both sides left out") << false << " house " << QStringList{"house"};
         QTest::newRow("czech order") << true << "h" << QStringList{"o'clock", "hour", "Hotel", "a*b"};
     }
     void searchTexts()
@@ -551,6 +556,182 @@ private slots:
         QCOMPARE(f.list(f.window->dblUniversal()).size(), 4);
         QCOMPARE(int(f.app.messages.shown.size()), 1);
     }
+
+    // The entry shown first keeps the typed accents; without accents the
+    // first in the order, as before; blanks around the word are left out.
+    void accentsChooseTheEntryShown_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("czechBox");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shownForeign");
+        QTest::newRow("cs být") << "EnCz" << true << "být" << "to be";
+        QTest::newRow("cs byt") << "EnCz" << true << "byt" << "flat";
+        QTest::newRow("cs šít") << "EnCz" << true << "šít" << "to sew";
+        QTest::newRow("cs sít") << "EnCz" << true << "sít" << "to sow";
+        QTest::newRow("cs dum finds dům") << "EnCz" << true << "dum" << "house";
+        QTest::newRow("cs blanks around být") << "EnCz" << true << "  být " << "to be";
+        QTest::newRow("de schön") << "DeCz" << false << "schön" << "schön";
+        QTest::newRow("de schon") << "DeCz" << false << "schon" << "schon";
+    }
+    void accentsChooseTheEntryShown()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, czechBox);
+        QFETCH(QString, typed);
+        QFETCH(QString, shownForeign);
+        Fixture f(code, false);
+        f.make("EnCz", {{"flat", "byt", {}}, {"to be", "být", {}}, {"to sow", "sít", {}}, {"to sew", "šít", {}},
+                        {"house", "dům", {}}, {"to ponder", "dumat", {}}});
+        f.make("DeCz", {{"schon", "už", {}}, {"schön", "krásný", {}}, {"Schönheit", "krása", {}}});
+        QVERIFY(f.window->load());
+        typeInto(czechBox ? f.window->txtCzech() : f.window->txtUniversal(), typed);
+        QCOMPARE(f.shown(), shownForeign);
+    }
+
+    // A search that finds nothing says so below the layout and offers the
+    // closest words; Enter or a click takes one and shows its entry.
+    void aMissOffersTheClosestWords()
+    {
+        Fixture f;
+        QVERIFY(f.window->load());
+        ui::SearchHints& hints = f.window->searchHints();
+        QLineEdit* uni = f.window->txtUniversal();
+        typeInto(uni, "hosue");
+        QCOMPARE(f.list(f.window->dblUniversal()), QStringList{});
+        QCOMPARE(hints.message()->text(), QString("Nothing begins with \"hosue\"."));
+        QCOMPARE(hints.offered(), QStringList{}); // not inside the key stroke
+        QTRY_COMPARE(hints.offered(), (QStringList{"house", "hour"}));
+        QVERIFY(hints.message()->text().endsWith("Did you mean:"));
+        QVERIFY(hints.wordButtons()[0]->focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(uni, Qt::Key_Return);
+        QCOMPARE(uni->text(), QString("house"));
+        QCOMPARE(f.shown(), QString("house"));
+        QCOMPARE(hints.message()->text(), QString());
+        QCOMPARE(hints.offered(), QStringList{});
+
+        // The Czech box, by a click on the second word.
+        typeInto(f.window->txtCzech(), "hodinq");
+        hints.offerNow();
+        QCOMPARE(hints.offered(), (QStringList{"hodina", "hodin"}));
+        QTest::mouseClick(hints.wordButtons()[1], Qt::LeftButton);
+        QCOMPARE(f.window->txtCzech()->text(), QString("hodin"));
+        QCOMPARE(f.shown(), QString("o'clock"));
+
+        // Nothing close: the message alone; Backspace clears it.
+        typeInto(uni, "zzzzzz");
+        hints.offerNow();
+        QCOMPARE(hints.offered(), QStringList{});
+        QVERIFY(!hints.message()->text().isEmpty());
+        QTest::keyClick(uni, Qt::Key_Backspace);
+        QCOMPARE(hints.message()->text(), QString());
+    }
+
+
+    // The dictionary form of an inflected word is offered below the layout,
+    // with a miss and without one; Enter or a click goes to its entry. The
+    // forms come from a table standing in for Hunspell.
+    void inflectedFormsOfferTheirDictionaryForm()
+    {
+        class TableForms : public dictionary::WordForms {
+        public:
+            std::vector<std::string> baseForms(std::string_view word) const override
+            {
+                if (word == "ženy")
+                    return {"žena"};
+                if (word == "psa")
+                    return {"pes"};
+                if (word == "houses")
+                    return {"house"};
+                return {};
+            }
+        };
+        dictionary::FormFinder finder([](dictionary::Language language) -> std::unique_ptr<dictionary::WordForms> {
+            if (language == dictionary::Language::Czech || language == dictionary::Language::English)
+                return std::make_unique<TableForms>();
+            return nullptr;
+        });
+        finder.waitUntilLoaded();
+        Fixture f(QStringLiteral("EnCz"), false);
+        f.make("EnCz", {{"woman", "žena", {}}, {"dog", "pes", {}}, {"desk", "psací stůl", {}}, {"house", "dům", {}},
+                        {"womanly", "ženský", {}}});
+        QVERIFY(f.window->load());
+        ui::SearchHints& hints = f.window->searchHints();
+        hints.setFormFinder(&finder);
+
+        // A miss: "ženy" begins no entry; žena is offered, Enter goes there.
+        QLineEdit* cz = f.window->txtCzech();
+        typeInto(cz, "ženy");
+        QCOMPARE(f.list(f.window->dblCzech()), QStringList{});
+        QTRY_COMPARE(hints.offered(), QStringList{"žena"});
+        QCOMPARE(hints.wordButtons()[0]->text(), QString("ženy → žena"));
+        QTest::keyClick(cz, Qt::Key_Return);
+        QCOMPARE(cz->text(), QString("žena"));
+        QCOMPARE(f.shown(), QString("woman"));
+
+        // Found, but not the word: "psa" begins "psací stůl"; pes is offered.
+        QTest::keyClick(cz, Qt::Key_Backspace);
+        typeInto(cz, "psa");
+        QCOMPARE(f.shown(), QString("desk"));
+        QCOMPARE(hints.message()->text(), QString());
+        hints.offerNow();
+        QCOMPARE(hints.offered(), QStringList{"pes"});
+        QCOMPARE(hints.message()->text(), QString("Dictionary form:"));
+        QTest::mouseClick(hints.wordButtons()[0], Qt::LeftButton);
+        QCOMPARE(f.shown(), QString("dog"));
+
+        // A word with no other dictionary form: nothing to offer.
+        QTest::keyClick(cz, Qt::Key_Backspace);
+        typeInto(cz, "pes");
+        hints.offerNow();
+        QCOMPARE(hints.offered(), QStringList{});
+
+        // The foreign box follows the dictionary's language.
+        typeInto(f.window->txtUniversal(), "houses");
+        hints.offerNow();
+        QCOMPARE(hints.offered(), QStringList{"house"});
+        hints.setFormFinder(nullptr);
+    }
+
+
+    // Find in text (Database menu, Ctrl+T): a word inside a translation or a
+    // phrase, the entry that is the word first; a pick shows the entry.
+    void findInTextPicksAnEntry()
+    {
+        Fixture f(QStringLiteral("EnCz"), false);
+        f.make("EnCz", {{"watchdog", "hlídací pes", {}}, {"beautiful", "krásný, hezký", {}}, {"dog", "pes", {}},
+                        {"hound", "lovecký pes", {}}, {"house", "dům", {}}});
+        QVERIFY(f.window->load());
+        typeInto(f.window->txtUniversal(), "hou");
+        QAction* entry = f.window->menuEntry(lang::ids::mDfullText);
+        QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+        entry->trigger();
+        ui::FullTextWindow& w = f.window->fullText();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.box()->accessibleName().isEmpty());
+        typeInto(w.box(), "pes");
+        QTest::keyClick(w.box(), Qt::Key_Return);
+        QStringList lines;
+        for (int i = 0; i < w.results()->count(); ++i)
+            lines << w.results()->item(i)->text();
+        QCOMPARE(lines, (QStringList{"dog — pes", "hound — lovecký pes", "watchdog — hlídací pes"}));
+        w.pick(2);
+        QCOMPARE(f.shown(), QString("watchdog"));
+        QCOMPARE(f.window->txtUniversal()->text(), QString());
+        QCOMPARE(f.list(f.window->dblUniversal()).size(), 5);
+
+        w.box()->clear();
+        typeInto(w.box(), "krasny");
+        QTest::keyClick(w.box(), Qt::Key_Return);
+        QCOMPARE(w.results()->count(), 1);
+        w.box()->clear();
+        typeInto(w.box(), "zebra");
+        QTest::keyClick(w.box(), Qt::Key_Return);
+        QCOMPARE(w.results()->count(), 0);
+        QCOMPARE(w.status()->text(), QString("No entry contains \"zebra\"."));
+        w.close();
+    }
+
 };
 
 QTEST_MAIN(WordSearchTest)
