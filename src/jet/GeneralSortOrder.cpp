@@ -59,11 +59,17 @@ CharCode surrogateCode(char16_t c)
     return CharCode{'I', 2, code & 0xFFFF, 1, 0x3F, 0};
 }
 
+// Access 97 gives the NUL character the code of the other control
+// characters (nwind.mdb: "Lock" and a NUL in MSysModules2 is keyed 6C 10).
+constexpr std::uint8_t kJet3ControlCode = 0x10;
+
 CharCode codeOf(TextOrder order, char16_t c)
 {
     if (order == TextOrder::Jet3General) {
         if (c > 0xFF)
             return {};
+        if (c == 0)
+            return CharCode{'S', 1, kJet3ControlCode, 0, 0, 0};
     } else if (c >= 0xD800 && c <= 0xDFFF) {
         return surrogateCode(c);
     }
@@ -84,6 +90,38 @@ std::u16string_view keyedPart(std::u16string_view text)
     return text;
 }
 
+// Whether an inline code of the Jet 3 order is that of a letter an accent may
+// follow ('G').
+bool isJet3LetterCode(std::uint64_t inlineValue)
+{
+    for (std::size_t i = 0; i < sortorder::kJet3GeneralRunCount; ++i) {
+        const CodeRun& r = sortorder::kJet3GeneralRuns[i];
+        if (r.kind != 'G' || r.inlineLength != 1)
+            continue;
+        for (unsigned k = 0; k < r.count; ++k)
+            if (r.inlineStart + std::int64_t(k) * r.step == inlineValue)
+                return true;
+    }
+    return false;
+}
+
+// The plain letters a character stands for in the count before an accent: one
+// for a letter an accent may follow; for a character that expands into
+// several letters (ß, æ, œ and their capitals), each of those letters that
+// counts on its own. Access 97 counts ß as two (nwind.mdb, "Plutzer
+// Lebensmittelgroßmärkte AG").
+unsigned jet3PlainLetters(const CharCode& code)
+{
+    if (code.kind == 'G')
+        return 1;
+    if (code.kind != 'S' || code.inlineLength < 2)
+        return 0;
+    unsigned letters = 0;
+    for (unsigned i = 0; i < code.inlineLength; ++i)
+        letters += isJet3LetterCode((code.inlineValue >> (8 * i)) & 0xFF);
+    return letters;
+}
+
 // Jet 3: the inline codes, then the accents as nibbles: a 0 nibble, for each
 // accented character a nibble 2 for every plain letter before it (since the
 // last accent) and its accent, a closing 0 nibble. Without accents, one 0 byte.
@@ -96,8 +134,8 @@ void appendJet3(std::u16string_view text, std::vector<std::uint8_t>& out)
         if (code.kind == 'X')
             continue;
         appendBigEndian(out, code.inlineValue, code.inlineLength);
-        if (code.kind == 'G') {
-            ++plainLetters;
+        if (code.kind == 'G' || code.kind == 'S') {
+            plainLetters += jet3PlainLetters(code);
         } else if (code.kind == 'I') {
             if (nibbles.empty())
                 nibbles.push_back(0);

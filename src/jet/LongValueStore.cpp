@@ -16,18 +16,20 @@ constexpr std::uint32_t kLengthMask = 0x3FFFFFFFu;
 
 } // namespace
 
-RowId LongValueStore::mapOf(const TableDef& table, const Column& column)
+std::optional<RowId> LongValueStore::mapOf(const Column& column)
 {
-    return column.longValueMap ? *column.longValueMap : table.usageMap;
+    return column.longValueMap;
 }
 
 RowId LongValueStore::addRow(const TableDef& table, const Column& column,
                                   const std::vector<std::uint8_t>& row)
 {
-    // Each column's values go to the pages its own map lists (a Jet 3 table
-    // keeps them in the table's map).
-    const RowId mapAt = mapOf(table, column);
-    UsageMap map(tx_, f_, mapAt);
+    // A Jet 4 column's values go to the pages its own map lists. A Jet 3
+    // table has no map of long-value pages: Access lists them in none (the
+    // table's map names its data pages only, and readers walk it for rows),
+    // so its values go to the page this transaction last wrote or a new one.
+    const std::optional<RowId> mapAt = mapOf(column);
+    const std::uint32_t key = mapAt ? pointerFromRowId(*mapAt) : table.page;
     auto fits = [&](std::uint32_t page) {
         if (page == 0 || page >= tx_.pageCount() || crowded_.count(page))
             return false;
@@ -35,11 +37,11 @@ RowId LongValueStore::addRow(const TableDef& table, const Column& column,
         return datapage::isLongValuePage(p) && datapage::hasRoomFor(p, f_, row.size());
     };
     std::uint32_t page = 0;
-    auto last = lastPage_.find(pointerFromRowId(mapAt));
+    auto last = lastPage_.find(key);
     if (last != lastPage_.end() && fits(last->second)) {
         page = last->second;
-    } else {
-        for (std::uint32_t candidate : map.pages()) {
+    } else if (mapAt) {
+        for (std::uint32_t candidate : UsageMap(tx_, f_, *mapAt).pages()) {
             if (fits(candidate)) {
                 page = candidate;
                 break;
@@ -51,13 +53,14 @@ RowId LongValueStore::addRow(const TableDef& table, const Column& column,
     if (!page) {
         page = allocatePage(tx_, f_);
         datapage::init(tx_.modify(page), f_, 0, true);
-        map.add(page);
+        if (mapAt)
+            UsageMap(tx_, f_, *mapAt).addOwned(page, 0);
     }
     auto slots = datapage::slots(tx_.read(page), f_);
     slots.push_back({0, row});
     if (!datapage::store(tx_.modify(page), f_, slots))
         throw WriteError("a long value does not fit its page");
-    lastPage_[pointerFromRowId(mapAt)] = page;
+    lastPage_[key] = page;
     return RowId{page, std::uint16_t(slots.size() - 1)};
 }
 
@@ -136,16 +139,20 @@ void LongValueStore::release(const TableDef& table, const Column& column,
     }
 }
 
-// A long-value page without a live row leaves its column's map and goes back
-// to the database's free pages, for any later use.
+// A long-value page without a live row leaves its column's map (a Jet 3
+// page is in none) and goes back to the database's free pages, for any later
+// use. A Jet 4 page that its column's map does not list is left as it is.
 void LongValueStore::releaseEmptyPage(const TableDef& table, const Column& column, std::uint32_t page)
 {
-    const RowId mapAt = mapOf(table, column);
-    UsageMap map(tx_, f_, mapAt);
-    if (!map.contains(page))
-        return; // listed elsewhere: left as it is
-    map.remove(page);
-    auto last = lastPage_.find(pointerFromRowId(mapAt));
+    const std::optional<RowId> mapAt = mapOf(column);
+    if (mapAt) {
+        UsageMap map(tx_, f_, *mapAt);
+        if (!map.contains(page))
+            return; // listed elsewhere: left as it is
+        map.remove(page);
+    }
+    const std::uint32_t key = mapAt ? pointerFromRowId(*mapAt) : table.page;
+    auto last = lastPage_.find(key);
     if (last != lastPage_.end() && last->second == page)
         lastPage_.erase(last);
     releasePage(tx_, f_, page);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -33,11 +34,11 @@ public:
 private:
     RowId addRow(const TableDef& table, const Column& column, const std::vector<std::uint8_t>& row);
     void releaseEmptyPage(const TableDef& table, const Column& column, std::uint32_t page);
-    static RowId mapOf(const TableDef& table, const Column& column);
+    static std::optional<RowId> mapOf(const Column& column);
 
     PageTransaction& tx_;
     WriteFormat f_;
-    std::map<std::uint32_t, std::uint32_t> lastPage_; // the last page written, per usage map
+    std::map<std::uint32_t, std::uint32_t> lastPage_; // the last page written, per usage map (Jet 3: per table)
     std::set<std::uint32_t> crowded_;                 // pages found too full in this transaction
 };
 

@@ -81,8 +81,8 @@ RowId RowWriter::place(const TableDef& t, const std::vector<std::uint8_t>& row, 
     if (!page) {
         page = allocatePage(tx_, f_);
         datapage::init(tx_.modify(page), f_, t.page, false);
-        UsageMap(tx_, f_, t.usageMap).add(page);
-        UsageMap(tx_, f_, t.freeMap).add(page);
+        UsageMap(tx_, f_, t.usageMap).addOwned(page, t.page);
+        UsageMap(tx_, f_, t.freeMap).addOwned(page, t.page);
     }
     auto slots = datapage::slots(tx_.read(page), f_);
     slots.push_back({flags, row});

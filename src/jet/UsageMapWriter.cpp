@@ -131,6 +131,21 @@ void UsageMap::add(std::uint32_t page)
     save(row);
 }
 
+void UsageMap::addOwned(std::uint32_t page, std::uint32_t owner)
+{
+    bool fits = page < tx_.pageCount();
+    if (fits) {
+        const std::uint8_t* p = tx_.read(page);
+        fits = owner == 0 ? datapage::isLongValuePage(p) : p[0] == kPageData && datapage::owner(p) == owner;
+    }
+    if (!fits)
+        throw WriteError("the writer was about to list page " + std::to_string(page) +
+                             (owner == 0 ? " as a long-value page" : " as a data page of the table on page " + std::to_string(owner)) +
+                             ", which it is not; the file was left unchanged",
+                         ErrorKind::Damaged);
+    add(page);
+}
+
 void UsageMap::remove(std::uint32_t page)
 {
     auto row = load();

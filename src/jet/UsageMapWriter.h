@@ -21,6 +21,12 @@ public:
     std::vector<std::uint32_t> pages() const;
     bool contains(std::uint32_t page) const;
     void add(std::uint32_t page);
+    // Adds a page to a table's map of data pages (owner: its definition page)
+    // or to a column's map of long-value pages (owner: 0), after checking
+    // that the page is inside the file and is what the map must name: a data
+    // page of that table, or a long-value page. Other readers walk these maps
+    // and take each page for what the map says it is.
+    void addOwned(std::uint32_t page, std::uint32_t owner);
     void remove(std::uint32_t page);
 
 private:

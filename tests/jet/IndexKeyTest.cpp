@@ -3,6 +3,7 @@
 // stored; single keys from those entries pin the encoding of each kind; a
 // changed row or an unknown sort order is reported as such.
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -88,6 +89,29 @@ TEST(every_index_of_every_shared_database_is_consistent)
         CHECK(proven.count(kind) == 1);
 }
 
+// The shared Access-made files beside the repository (../shared), where they
+// are at hand: every index consistent.
+TEST(every_index_of_every_file_beside_the_repository_is_consistent)
+{
+    const std::filesystem::path shared = std::filesystem::path(LEXARA_TESTDATA_DIR) / "../../../shared/testdata";
+    if (!std::filesystem::exists(shared))
+        return;
+    int consistent = 0;
+    for (const char* folder : {"mdb", "accdb"}) {
+        if (!std::filesystem::exists(shared / folder))
+            continue;
+        for (const auto& file : std::filesystem::directory_iterator(shared / folder)) {
+            auto db = jet::Database::open(file.path().string());
+            for (const auto& v : jet::verifyIndexes(db)) {
+                if (v.state == jet::IndexVerdict::State::Inconsistent)
+                    check::fail(file.path().c_str(), 0, v.table + ": " + v.index + ": " + v.detail);
+                consistent += v.state == jet::IndexVerdict::State::Consistent;
+            }
+        }
+    }
+    std::cerr << consistent << " indexes of the shared files consistent\n";
+}
+
 // Keys copied from entries Access wrote (the row pointer left off).
 TEST(text_keys_are_the_bytes_access_wrote)
 {
@@ -103,6 +127,12 @@ TEST(text_keys_are_the_bytes_access_wrote)
         {jet::TextOrder::Jet3General, u"AA\u00C6AA", true, "60 60 60 66 60 60 00"},
         {jet::TextOrder::Jet3General, u"AA\u00E9AA", true, "60 60 66 60 60 02 24 00"},
         {jet::TextOrder::Jet3General, u"AAcAA", false, "9F 9F 9D 9F 9F FF"},
+        // nwind.mdb: ß counts as two plain letters before the accent of ä
+        // (eleven 2 nibbles, not nine), and a NUL has the control characters' code.
+        {jet::TextOrder::Jet3General, u"Plutzer Lebensmittelgro\u00DFm\u00E4rkte AG", true,
+         "73 6D 78 77 7E 66 75 11 6D 66 61 66 70 76 6F 6A 77 77 66 6D 68 75 72 76 76 6F 60 75 6C 77 66 11 60 68 "
+         "02 22 22 22 22 22 60"},
+        {jet::TextOrder::Jet3General, std::u16string(u"Lock") + char16_t(0), true, "6D 72 62 6C 10 00"},
         // Access 2003: accents as extra bytes after 01, other scripts, case flags and unprintables.
         {jet::TextOrder::Jet4General, u"only ascii chars", true,
          "64 62 5E 76 07 4A 6B 4D 59 59 07 4D 57 4A 69 6B 01 00"},

@@ -124,6 +124,38 @@ std::string writeCopy(const std::vector<std::uint8_t>& bytes, const std::string&
     return copy;
 }
 
+TEST(check_names_a_page_in_a_tables_map_that_is_not_its_data_page)
+{
+    Run r = run("check " + db("test2V1997.mdb"), false);
+    CHECK_EQ(r.status, 0);
+    CHECK(r.output.find("MSP_PROJECTS: data pages: consistent: ") != std::string::npos);
+
+    // A copy whose MSP_PROJECTS map (inline) also marks a long-value page,
+    // as an earlier writer left Access 97 tables.
+    auto bytes = fixture::readBytes(fixture::mdbPath("test2V1997.mdb"));
+    jet::RowId map;
+    {
+        auto d = jet::Database::open(fixture::mdbPath("test2V1997.mdb"));
+        map = d.tableDef("MSP_PROJECTS").usageMap;
+    }
+    const std::size_t page = std::size_t(map.page) * 2048;
+    const std::size_t start = page + (bytes[page + 10 + 2 * map.row] | (bytes[page + 11 + 2 * map.row] & 0x1F) << 8);
+    CHECK_EQ(int(bytes[start]), 0); // inline
+    const std::uint32_t first = bytes[start + 1] | bytes[start + 2] << 8 | bytes[start + 3] << 16 | bytes[start + 4] << 24;
+    std::uint32_t longValue = 0;
+    for (std::uint32_t p = std::max<std::uint32_t>(first, 1); p < bytes.size() / 2048 && !longValue; ++p)
+        if (bytes[p * 2048] == 0x01 && std::string(reinterpret_cast<const char*>(&bytes[p * 2048 + 4]), 4) == "LVAL")
+            longValue = p;
+    CHECK(longValue != 0);
+    bytes[start + 5 + (longValue - first) / 8] |= std::uint8_t(1 << ((longValue - first) % 8));
+    const std::string copy = writeCopy(bytes, "map");
+    r = run("check '" + copy + "'", false);
+    std::filesystem::remove(copy);
+    CHECK_EQ(r.status, 1);
+    CHECK(r.output.find("MSP_PROJECTS: data pages: INCONSISTENT: the map of data pages names page " +
+                        std::to_string(longValue) + ", which is a long-value page") != std::string::npos);
+}
+
 TEST(schema_shows_auto_guid_only_on_replication_ids)
 {
     // An Access 97 text column with bit 0x40 set, as Access 97 leaves it on

@@ -1,9 +1,11 @@
-// check: every index of every table against the rows it indexes.
+// check: every table's map of data pages against the pages it names, and
+// every index of every table against the rows it indexes.
 #include <iostream>
 
 #include "Command.h"
 #include "jet/Database.h"
 #include "jet/IndexVerifier.h"
+#include "jet/MapVerifier.h"
 
 namespace lexara_mdb {
 
@@ -19,10 +21,15 @@ const char* stateName(jet::IndexVerdict::State s)
     return "";
 }
 
-int checkIndexes(const std::vector<std::string>& args, std::ostream& out)
+int checkFile(const std::vector<std::string>& args, std::ostream& out)
 {
     auto db = jet::Database::open(args[0]);
     int status = 0;
+    for (const auto& m : db.named([&] { return jet::verifyDataPageMaps(db); })) {
+        out << m.table << ": data pages: " << (m.consistent ? "consistent" : "INCONSISTENT") << ": " << m.detail << '\n';
+        if (!m.consistent)
+            status = 1;
+    }
     for (const auto& v : db.named([&] { return jet::verifyIndexes(db); })) {
         out << v.table << ": index " << v.index << ": " << stateName(v.state) << ": " << v.detail << '\n';
         if (v.state == jet::IndexVerdict::State::Inconsistent)
@@ -33,9 +40,10 @@ int checkIndexes(const std::vector<std::string>& args, std::ostream& out)
 
 const Registration check{Command{
     "check", "FILE",
-    "walks every index of every table and compares its entries with the keys of the rows; "
+    "checks that every page a table's map of data pages names is a data page of that table, walks every "
+    "index of every table and compares its entries with the keys of the rows; "
     "exit status 1 when one is inconsistent",
-    1, 1, checkIndexes}};
+    1, 1, checkFile}};
 
 } // namespace
 

@@ -215,6 +215,15 @@ Export mdbExport(const std::string& file, const std::string& table)
     return e;
 }
 
+std::string mdbExportWarnings(const std::string& file, const std::string& table)
+{
+    bool ok = false;
+    std::string text;
+    for (const auto& line : runLines("mdb-export " + shellQuote(file) + " " + shellQuote(table) + " 2>&1 >/dev/null", ok))
+        text += line + "\n";
+    return text;
+}
+
 std::vector<std::string> mdbTables(const std::string& file)
 {
     bool ok = false;

@@ -46,6 +46,9 @@ struct Export {
     std::vector<std::string> lines; // the header line first
 };
 Export mdbExport(const std::string& file, const std::string& table);
+// What mdb-export says on its error output while reading a table (a sound
+// table gives nothing).
+std::string mdbExportWarnings(const std::string& file, const std::string& table);
 std::vector<std::string> mdbTables(const std::string& file); // system tables included
 
 // The fields of one mdb-export line, as written (quotes kept).
