@@ -5,10 +5,14 @@
 #include "lang/Controls.h"
 #include "lang/TextTable.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -33,7 +37,6 @@ SearchHints::SearchHints(dictionary::RecordCursor& cursor, QWidget* parent)
         // As narrow as its word, so that the message keeps its room.
         button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         button->setMinimumWidth(0);
-        button->setStyleSheet(QStringLiteral("QPushButton { padding: 1px 6px; text-decoration: underline; }"));
         button->setAutoDefault(false);
         button->setCursor(Qt::PointingHandCursor);
         button->hide();
@@ -42,7 +45,7 @@ SearchHints::SearchHints(dictionary::RecordCursor& cursor, QWidget* parent)
         buttons_.push_back(button);
     }
     layout->addStretch(1);
-    setFixedHeight(sizeHint().height());
+    styleButtons();
 
     const auto hidden = [this](const char* name, lang::TextId id) {
         auto* l = new QLabel(lang::designText(id), this);
@@ -58,6 +61,33 @@ SearchHints::SearchHints(dictionary::RecordCursor& cursor, QWidget* parent)
     pause_->setSingleShot(true);
     pause_->setInterval(kPauseMs);
     connect(pause_, &QTimer::timeout, this, &SearchHints::offerNow);
+}
+
+void SearchHints::styleButtons()
+{
+    // A style sheet's font does not follow the window's, so it carries the size.
+    const QString size = font().pointSizeF() > 0 ? QString::number(font().pointSizeF()) + QStringLiteral("pt")
+                                                 : QString::number(font().pixelSize()) + QStringLiteral("px");
+    const QString sheet =
+        QStringLiteral("QPushButton { padding: 1px 6px; text-decoration: underline; font-size: %1; }").arg(size);
+    for (QPushButton* b : buttons_)
+        b->setStyleSheet(sheet);
+    // A new message must not lay out the window again: the height is fixed,
+    // tall enough for the word buttons, which are hidden until there are words.
+    int height = message_->sizeHint().height();
+    for (QPushButton* b : buttons_) {
+        b->ensurePolished();
+        height = std::max(height, b->sizeHint().height());
+    }
+    const QMargins margins = layout()->contentsMargins();
+    setFixedHeight(height + margins.top() + margins.bottom());
+}
+
+void SearchHints::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        styleButtons();
 }
 
 void SearchHints::searched(int box, const QString& typed, bool found)

@@ -58,7 +58,14 @@ public:
 signals:
     void chosen(int box, const QString& word);
 
+protected:
+    // A new font (the windows scaled larger or smaller) reaches the word
+    // buttons too, and the line takes the height it needs.
+    void changeEvent(QEvent* event) override;
+
 private:
+    void styleButtons();
+
     void choose(int index);
 
     dictionary::RecordCursor& cursor_;

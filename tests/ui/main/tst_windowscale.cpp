@@ -130,6 +130,15 @@ private slots:
         QVERIFY(std::abs(logo.width() - scaled(73, percent)) <= 1);
         // The whole window follows its client area.
         QVERIFY(f.window->width() == f.client()->width());
+        // The hints line below the layout: its word buttons and its height follow.
+        auto* hints = f.window->findChild<QWidget*>(QStringLiteral("searchHints"));
+        QVERIFY(hints);
+        auto* word = hints->findChild<QPushButton*>(QStringLiteral("cmdHint0"));
+        QVERIFY(word);
+        word->setText(QStringLiteral("house"));
+        word->ensurePolished();
+        QCOMPARE(word->font().pointSizeF(), 8.25 * percent / 100.0);
+        QVERIFY(hints->height() >= word->sizeHint().height());
     }
 
     void backToNormalIsTheDesign()
