@@ -17,7 +17,7 @@ cmake -S . -B build-sanitize -G Ninja \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
 tests='^(jet\.|import\.|tst_wordindex$|tst_recordcursor$|tst_settings$)'
 targets=$(ninja -C build-sanitize -t targets all |
-  sed -n 's/^\(jet_[A-Za-z_]*\|jet_write_[A-Za-z]*\|import_[a-z_]*\|tst_wordindex\|tst_recordcursor\|tst_settings\|lexara-mdb\|lexara-import\): .*/\1/p' | sort -u)
+  sed -n 's/^\(jet_[A-Za-z0-9_]*\|import_[A-Za-z0-9_]*\|tst_wordindex\|tst_recordcursor\|tst_settings\|lexara-mdb\|lexara-import\): .*/\1/p' | sort -u)
 cmake --build build-sanitize -j2 --target $targets
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
