@@ -2,8 +2,8 @@
 
 #include "WordGenerator.h"
 
-#include "jet/DatabaseCreator.h"
-#include "jet/WritableDatabase.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/write/WritableDatabase.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,9 +4,9 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "jet/DataPage.h"
-#include "jet/Database.h"
-#include "jet/UsageMap.h"
+#include "jet/format/DataPage.h"
+#include "jet/read/Database.h"
+#include "jet/format/UsageMap.h"
 
 namespace {
 

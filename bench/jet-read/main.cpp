@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Synthetic.h"
-#include "jet/Database.h"
+#include "jet/read/Database.h"
 #include <fstream>
 
 namespace {

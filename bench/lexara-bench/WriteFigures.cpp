@@ -8,8 +8,8 @@
 #include "SqlitePeer.h"
 #include "SyntheticDictionary.h"
 
-#include "jet/Database.h"
-#include "jet/WritableDatabase.h"
+#include "jet/read/Database.h"
+#include "jet/write/WritableDatabase.h"
 
 #include <filesystem>
 

@@ -17,8 +17,8 @@
 
 #include "dictionary/RecordCursor.h"
 #include "dictionary/WordTableStore.h"
-#include "jet/DatabaseCreator.h"
-#include "jet/WritableDatabase.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/write/WritableDatabase.h"
 #include "lang/Translator.h"
 #include "platform/AppState.h"
 #include "platform/DesktopShell.h"

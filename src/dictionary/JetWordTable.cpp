@@ -1,11 +1,11 @@
 #include "dictionary/JetWordTable.h"
 
-#include "jet/Database.h"
-#include "jet/Error.h"
-#include "jet/LockWait.h"
-#include "jet/ReadPass.h"
-#include "jet/WritableDatabase.h"
-#include "jet/WriteError.h"
+#include "jet/read/Database.h"
+#include "jet/base/Error.h"
+#include "jet/os/LockWait.h"
+#include "jet/storage/ReadPass.h"
+#include "jet/write/WritableDatabase.h"
+#include "jet/base/WriteError.h"
 
 #include <array>
 #include <cerrno>

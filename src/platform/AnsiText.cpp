@@ -1,6 +1,6 @@
 #include "platform/AnsiText.h"
 
-#include "jet/CodePage.h"
+#include "text/CodePage.h"
 
 #include <QList>
 
@@ -11,7 +11,7 @@ QString fromWindows1250(QByteArrayView bytes)
     QString out;
     out.reserve(bytes.size());
     for (char b : bytes)
-        out.append(QChar(jet::decodeByte(jet::CodePage::Windows1250, static_cast<unsigned char>(b))));
+        out.append(QChar(text::decodeByte(text::CodePage::Windows1250, static_cast<unsigned char>(b))));
     return out;
 }
 
@@ -21,7 +21,7 @@ QByteArray toWindows1250(QStringView text)
     out.reserve(text.size());
     const QList<uint> chars = text.toUcs4();
     for (uint c : chars) {
-        const auto byte = jet::encodeChar(jet::CodePage::Windows1250, static_cast<char32_t>(c));
+        const auto byte = text::encodeChar(text::CodePage::Windows1250, static_cast<char32_t>(c));
         out.append(byte ? static_cast<char>(*byte) : '?');
     }
     return out;

@@ -1,7 +1,7 @@
 #include "DictionaryFixture.h"
 
-#include "jet/DatabaseCreator.h"
-#include "jet/WritableDatabase.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/write/WritableDatabase.h"
 
 namespace fixture {
 namespace {

@@ -6,8 +6,8 @@
 #include "dictionary/RecordCursor.h"
 #include "dictionary/WordListModel.h"
 #include "dictionary/WordTableStore.h"
-#include "jet/LockWait.h"
-#include "jet/OsFile.h"
+#include "jet/os/LockWait.h"
+#include "jet/os/OsFile.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -9,8 +9,8 @@
 
 #include "Check.h"
 #include "Fixture.h"
-#include "jet/Database.h"
-#include "jet/Header.h"
+#include "jet/read/Database.h"
+#include "jet/format/Header.h"
 
 namespace {
 

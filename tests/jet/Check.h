@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "jet/Error.h"
+#include "jet/base/Error.h"
 
 namespace check {
 

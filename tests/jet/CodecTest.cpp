@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Check.h"
-#include "jet/Pager.h"
-#include "jet/RowCodec.h"
-#include "jet/TextCodec.h"
-#include "jet/Value.h"
+#include "jet/storage/Pager.h"
+#include "jet/format/RowCodec.h"
+#include "jet/format/TextCodec.h"
+#include "jet/format/Value.h"
 
 namespace {
 
@@ -100,9 +100,9 @@ TEST(code_page_texts)
     const std::vector<std::uint8_t> bytes{'a', 0x9A, 'b', 0x80, 0x81, '0', '1', '2', '3', '4', '5', '6', 0, '8', '9'};
     // š, the euro sign, and a byte Windows-1250 leaves undefined
     const std::string utf8 = std::string("a\xC5\xA1" "b\xE2\x82\xAC\xEF\xBF\xBD" "0123456") + '\0' + "89";
-    CHECK_EQ(jet::decodeText(jet::jet3Format(), jet::CodePage::Windows1250, bytes), utf8);
+    CHECK_EQ(jet::decodeText(jet::jet3Format(), text::CodePage::Windows1250, bytes), utf8);
     std::string appended = "kept ";
-    jet::appendCodePageText(appended, jet::CodePage::Windows1250, bytes);
+    jet::appendCodePageText(appended, text::CodePage::Windows1250, bytes);
     CHECK_EQ(appended, "kept " + utf8);
 }
 
@@ -174,7 +174,7 @@ TEST(jet4_row_with_every_fixed_type)
     row.push_back(0);
     row.push_back(0b0011'1111); // columns 0-5 present (the flag is true), 6 null
 
-    jet::RowCodec codec(jet::jet4Format(), t, jet::CodePage::Windows1252);
+    jet::RowCodec codec(jet::jet4Format(), t, text::CodePage::Windows1252);
     std::vector<jet::FieldRef> fields;
     codec.split(row, fields);
     jet::Pager pager = nullPager();
@@ -216,7 +216,7 @@ TEST(jet3_row_longer_than_256_bytes_uses_the_jump_table)
     row.push_back(0b0000'0111); // null mask
     CHECK_EQ(row.size(), 609u);
 
-    jet::RowCodec codec(jet::jet3Format(), t, jet::CodePage::Windows1252);
+    jet::RowCodec codec(jet::jet3Format(), t, text::CodePage::Windows1252);
     std::vector<jet::FieldRef> fields;
     codec.split(row, fields);
     jet::Pager pager = nullPager();
@@ -232,7 +232,7 @@ TEST(rows_that_do_not_hold_together)
     jet::TableDef t;
     t.varColumnCount = 1;
     t.columns = {column("a", jet::ColumnType::Long, 0, true, 0), column("b", jet::ColumnType::Text, 1, false, 0)};
-    jet::RowCodec codec(jet::jet4Format(), t, jet::CodePage::Windows1252);
+    jet::RowCodec codec(jet::jet4Format(), t, text::CodePage::Windows1252);
     std::vector<jet::FieldRef> fields;
     struct Case {
         std::vector<std::uint8_t> row;

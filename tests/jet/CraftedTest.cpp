@@ -9,10 +9,10 @@
 
 #include "Check.h"
 #include "Fixture.h"
-#include "jet/DataPage.h"
-#include "jet/Database.h"
-#include "jet/Header.h"
-#include "jet/UsageMap.h"
+#include "jet/format/DataPage.h"
+#include "jet/read/Database.h"
+#include "jet/format/Header.h"
+#include "jet/format/UsageMap.h"
 
 namespace {
 
@@ -282,7 +282,7 @@ TEST(jet3_texts_use_the_code_page_of_the_header)
         fixture::patchHeader(bytes, jet::kCodePageOffset,
                              {static_cast<std::uint8_t>(c.codePage), static_cast<std::uint8_t>(c.codePage >> 8)});
         jet::Database db = jet::Database::openMemory(bytes);
-        CHECK(db.codePage() == *jet::codePageFromNumber(c.codePage));
+        CHECK(db.codePage() == *text::codePageFromNumber(c.codePage));
         const auto rows = allRows(db, "Table1");
         CHECK_EQ(textOf(rows.at(1)[0]), c.expected + "defg");
     }

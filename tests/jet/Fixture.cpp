@@ -6,7 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "jet/Header.h"
+#include "jet/format/Header.h"
 
 namespace fixture {
 

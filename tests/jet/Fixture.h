@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "jet/Database.h"
+#include "jet/read/Database.h"
 
 namespace fixture {
 

@@ -10,10 +10,10 @@
 
 #include "Check.h"
 #include "Fixture.h"
-#include "jet/DecimalText.h"
-#include "jet/GeneralSortOrder.h"
-#include "jet/IndexKey.h"
-#include "jet/IndexVerifier.h"
+#include "jet/format/DecimalText.h"
+#include "jet/index/GeneralSortOrder.h"
+#include "jet/index/IndexKey.h"
+#include "jet/read/IndexVerifier.h"
 
 namespace {
 
@@ -235,8 +235,8 @@ TEST(decimal_keys_order_their_values)
         std::string why;
         const auto d = jet::parseDecimal(text, 28, scale, why);
         CHECK(d.has_value());
-        CHECK(jet::indexKeyProblem(jet::jet4Format(), jet::CodePage::Windows1252, t, ix).empty());
-        return jet::indexKey(jet::jet4Format(), jet::CodePage::Windows1252, t, ix, {jet::Value(*d)});
+        CHECK(jet::indexKeyProblem(jet::jet4Format(), text::CodePage::Windows1252, t, ix).empty());
+        return jet::indexKey(jet::jet4Format(), text::CodePage::Windows1252, t, ix, {jet::Value(*d)});
     };
     // Values at a column's scale, ascending; keys of the same scale must sort alike.
     const std::vector<std::pair<unsigned, std::vector<const char*>>> scales = {
@@ -272,9 +272,9 @@ TEST(decimal_keys_order_their_values)
     t.columns = {c};
     jet::RealIndex ix;
     ix.columns = {jet::IndexColumn{0, true, 0x01}};
-    CHECK(jet::indexKeyProblem(jet::jet4Format(jet::Version::Ace14), jet::CodePage::Windows1252, t, ix)
+    CHECK(jet::indexKeyProblem(jet::jet4Format(jet::Version::Ace14), text::CodePage::Windows1252, t, ix)
               .find("is a Decimal in a file of a version") != std::string::npos);
-    CHECK(!jet::indexKeyProblem(jet::jet3Format(), jet::CodePage::Windows1252, t, ix).empty());
+    CHECK(!jet::indexKeyProblem(jet::jet3Format(), text::CodePage::Windows1252, t, ix).empty());
 }
 
 } // namespace

@@ -31,7 +31,7 @@
 
 #include "Check.h"
 #include "Fixture.h"
-#include "jet/Database.h"
+#include "jet/read/Database.h"
 
 namespace {
 

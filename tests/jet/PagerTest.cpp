@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Check.h"
-#include "jet/Pager.h"
+#include "jet/storage/Pager.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "Command.h"
-#include "jet/Database.h"
-#include "jet/IndexVerifier.h"
-#include "jet/MapVerifier.h"
+#include "jet/read/Database.h"
+#include "jet/read/IndexVerifier.h"
+#include "jet/read/MapVerifier.h"
 
 namespace lexara_mdb {
 

@@ -1,6 +1,6 @@
 // lexara-mdb create FILE: a new, empty dictionary database.
 #include "Command.h"
-#include "jet/DatabaseCreator.h"
+#include "jet/create/DatabaseCreator.h"
 
 namespace lexara_mdb {
 namespace {

@@ -3,7 +3,7 @@
 #include "Command.h"
 #include "CsvReader.h"
 #include "WriteArgs.h"
-#include "jet/TextEncoder.h"
+#include "jet/format/TextEncoder.h"
 
 #include <fstream>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 
 #include "Command.h"
 #include "Csv.h"
-#include "jet/Database.h"
+#include "jet/read/Database.h"
 
 namespace lexara_mdb {
 

@@ -5,10 +5,10 @@
 // header page match the file as it is.
 #include "Command.h"
 
-#include "jet/Journal.h"
-#include "jet/LockWait.h"
-#include "jet/OsFile.h"
-#include "jet/WriteError.h"
+#include "jet/storage/Journal.h"
+#include "jet/os/LockWait.h"
+#include "jet/os/OsFile.h"
+#include "jet/base/WriteError.h"
 
 #include <cstring>
 

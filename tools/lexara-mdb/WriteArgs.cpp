@@ -1,9 +1,9 @@
 #include "WriteArgs.h"
 
 #include "Numbers.h"
-#include "jet/TableFinder.h"
-#include "jet/TextEncoder.h"
-#include "jet/WriteError.h"
+#include "jet/write/LiveRows.h"
+#include "jet/format/TextEncoder.h"
+#include "jet/base/WriteError.h"
 
 #include <climits>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // on standard error when an unfinished change was rolled back), column=value
 // arguments, and finding a row from the ID the user gives.
 
-#include "jet/WritableDatabase.h"
+#include "jet/write/WritableDatabase.h"
 
 #include <memory>
 #include <string>

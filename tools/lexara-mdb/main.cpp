@@ -10,8 +10,8 @@
 #include "Command.h"
 #include "Numbers.h"
 #include "WriteArgs.h"
-#include "jet/LockWait.h"
-#include "jet/ReadPass.h"
+#include "jet/os/LockWait.h"
+#include "jet/storage/ReadPass.h"
 
 namespace lexara_mdb {
 

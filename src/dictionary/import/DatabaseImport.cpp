@@ -1,8 +1,8 @@
 #include "DatabaseImport.h"
 
-#include "jet/DatabaseCreator.h"
-#include "jet/OsFile.h"
-#include "jet/WriteError.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/os/OsFile.h"
+#include "jet/base/WriteError.h"
 
 #include <signal.h>
 #include <unistd.h>

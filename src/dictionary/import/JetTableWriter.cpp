@@ -1,9 +1,9 @@
 #include "JetTableWriter.h"
 
-#include "jet/Database.h"
-#include "jet/DatabaseCreator.h"
-#include "jet/WritableDatabase.h"
-#include "jet/WriteError.h"
+#include "jet/read/Database.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/write/WritableDatabase.h"
+#include "jet/base/WriteError.h"
 
 #include <stdexcept>
 #include <unordered_set>

@@ -161,7 +161,7 @@ std::string foldCase(std::string_view text) {
         if (cp == 0xFFFD && len == 1)
             out += text[i];
         else
-            appendUtf8(out, lowerOf(cp));
+            text::appendUtf8(out, lowerOf(cp));
         i += len;
     }
     return out;
@@ -173,28 +173,10 @@ std::string indexKey(std::string_view text) {
         std::size_t len = 0;
         const char32_t cp = decodeAt(text, i, len);
         if (isLetterOrDigit(cp))
-            appendUtf8(out, lowerOf(cp));
+            text::appendUtf8(out, lowerOf(cp));
         i += len;
     }
     return out;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 std::string shortenedForReport(std::string_view text, std::size_t maxChars) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/CodePage.h"
+
 namespace lexara::import {
 
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
@@ -37,7 +39,5 @@ std::string foldCase(std::string_view text);
 // way dictd builds its index keys.
 std::string indexKey(std::string_view text);
 
-// Appends the code point as UTF-8.
-void appendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace lexara::import

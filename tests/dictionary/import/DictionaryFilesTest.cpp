@@ -5,7 +5,7 @@
 #include "Check.h"
 #include "RowPrinting.h"
 #include "dictionary/import/Importer.h"
-#include "jet/Database.h"
+#include "jet/read/Database.h"
 
 #include <cstdio>
 #include <filesystem>

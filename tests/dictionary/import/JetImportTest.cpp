@@ -5,9 +5,9 @@
 #include "RowPrinting.h"
 #include "dictionary/import/DatabaseImport.h"
 #include "dictionary/import/JetTableWriter.h"
-#include "jet/Database.h"
-#include "jet/FaultInjection.h"
-#include "jet/WritableDatabase.h"
+#include "jet/read/Database.h"
+#include "jet/os/FaultInjection.h"
+#include "jet/write/WritableDatabase.h"
 
 #include <filesystem>
 #include <sys/wait.h>

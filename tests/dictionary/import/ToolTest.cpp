@@ -1,8 +1,8 @@
 // lexara-import as a command: its exit codes, its report and its messages.
 #include "Check.h"
 #include "Fixtures.h"
-#include "jet/Database.h"
-#include "jet/OsFile.h"
+#include "jet/read/Database.h"
+#include "jet/os/OsFile.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "jet/Database.h"
+#include "jet/read/Database.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -16,9 +16,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "jet/Database.h"
-#include "jet/Journal.h"
-#include "jet/WritableDatabase.h"
+#include "jet/read/Database.h"
+#include "jet/storage/Journal.h"
+#include "jet/write/WritableDatabase.h"
 
 namespace {
 

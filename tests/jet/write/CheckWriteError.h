@@ -3,7 +3,7 @@
 // holds `part`.
 
 #include "Check.h"
-#include "jet/WriteError.h"
+#include "jet/base/WriteError.h"
 
 #include <string>
 

@@ -5,14 +5,14 @@
 #include "CheckWriteError.h"
 #include "Fixture.h"
 #include "WriteFixture.h"
-#include "jet/Database.h"
-#include "jet/DatabaseCreator.h"
-#include "jet/DecimalText.h"
-#include "jet/GuidText.h"
-#include "jet/IndexVerifier.h"
-#include "jet/TableBuilder.h"
-#include "jet/Value.h"
-#include "jet/WritableDatabase.h"
+#include "jet/read/Database.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/format/DecimalText.h"
+#include "jet/format/GuidText.h"
+#include "jet/read/IndexVerifier.h"
+#include "jet/create/TableBuilder.h"
+#include "jet/format/Value.h"
+#include "jet/write/WritableDatabase.h"
 
 #include <algorithm>
 #include <fstream>

@@ -20,9 +20,9 @@
 #include "Check.h"
 #include "IndexVerdicts.h"
 #include "WriteFixture.h"
-#include "jet/Database.h"
-#include "jet/DatabaseCreator.h"
-#include "jet/WritableDatabase.h"
+#include "jet/read/Database.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/write/WritableDatabase.h"
 
 using jet::writer::WritableDatabase;
 

@@ -3,9 +3,9 @@
 // columns; and it grows past what an inline page map can list.
 #include "Check.h"
 #include "WriteFixture.h"
-#include "jet/Database.h"
-#include "jet/DatabaseCreator.h"
-#include "jet/WritableDatabase.h"
+#include "jet/read/Database.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/write/WritableDatabase.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -15,13 +15,13 @@
 #include "Check.h"
 #include "IndexVerdicts.h"
 #include "WriteFixture.h"
-#include "jet/Database.h"
-#include "jet/DatabaseCreator.h"
-#include "jet/FaultInjection.h"
-#include "jet/IndexPages.h"
-#include "jet/UsageMap.h"
-#include "jet/WritableDatabase.h"
-#include "jet/WriteError.h"
+#include "jet/read/Database.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/os/FaultInjection.h"
+#include "jet/index/IndexPages.h"
+#include "jet/format/UsageMap.h"
+#include "jet/write/WritableDatabase.h"
+#include "jet/base/WriteError.h"
 
 namespace fs = std::filesystem;
 using jet::writer::RowValues;

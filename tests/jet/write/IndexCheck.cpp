@@ -1,7 +1,7 @@
 #include "IndexCheck.h"
 
 #include "WriteFixture.h"
-#include "jet/Database.h"
+#include "jet/read/Database.h"
 
 #include <algorithm>
 #include <cstdint>

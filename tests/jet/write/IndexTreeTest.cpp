@@ -15,11 +15,11 @@
 #include "Check.h"
 #include "IndexCheck.h"
 #include "WriteFixture.h"
-#include "jet/Database.h"
-#include "jet/Journal.h"
-#include "jet/Relationships.h"
-#include "jet/WritableDatabase.h"
-#include "jet/WriteError.h"
+#include "jet/read/Database.h"
+#include "jet/storage/Journal.h"
+#include "jet/write/Relationships.h"
+#include "jet/write/WritableDatabase.h"
+#include "jet/base/WriteError.h"
 #include "CheckWriteError.h"
 
 using jet::writer::WritableDatabase;

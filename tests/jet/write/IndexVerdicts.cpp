@@ -1,8 +1,8 @@
 #include "IndexVerdicts.h"
 
-#include "jet/Database.h"
-#include "jet/IndexPages.h"
-#include "jet/IndexVerifier.h"
+#include "jet/read/Database.h"
+#include "jet/index/IndexPages.h"
+#include "jet/read/IndexVerifier.h"
 
 namespace wfix {
 

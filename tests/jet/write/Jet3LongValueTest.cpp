@@ -7,13 +7,13 @@
 #include "Check.h"
 #include "Fixture.h"
 #include "WriteFixture.h"
-#include "jet/Database.h"
-#include "jet/MapVerifier.h"
-#include "jet/OsFile.h"
-#include "jet/PageTransaction.h"
-#include "jet/UsageMapWriter.h"
-#include "jet/WritableDatabase.h"
-#include "jet/WriteError.h"
+#include "jet/read/Database.h"
+#include "jet/read/MapVerifier.h"
+#include "jet/os/OsFile.h"
+#include "jet/storage/PageTransaction.h"
+#include "jet/format/UsageMapWriter.h"
+#include "jet/write/WritableDatabase.h"
+#include "jet/base/WriteError.h"
 
 namespace {
 

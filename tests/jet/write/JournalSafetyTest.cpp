@@ -15,11 +15,11 @@
 #include "Check.h"
 #include "CheckWriteError.h"
 #include "WriteFixture.h"
-#include "jet/Database.h"
-#include "jet/DatabaseCreator.h"
-#include "jet/FaultInjection.h"
-#include "jet/Journal.h"
-#include "jet/WritableDatabase.h"
+#include "jet/read/Database.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/os/FaultInjection.h"
+#include "jet/storage/Journal.h"
+#include "jet/write/WritableDatabase.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LEXARA_ADDRESS_SANITIZER 1

@@ -7,17 +7,17 @@
 
 #include "Check.h"
 #include "WriteFixture.h"
-#include "jet/Database.h"
-#include "jet/DatabaseCreator.h"
-#include "jet/LittleEndian.h"
-#include "jet/OsFile.h"
-#include "jet/PageTransaction.h"
-#include "jet/RowImage.h"
-#include "jet/RowSlots.h"
-#include "jet/TableDefWriter.h"
-#include "jet/TableFinder.h"
-#include "jet/UsageMapWriter.h"
-#include "jet/WritableDatabase.h"
+#include "jet/read/Database.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/base/LittleEndian.h"
+#include "jet/os/OsFile.h"
+#include "jet/storage/PageTransaction.h"
+#include "jet/format/RowImage.h"
+#include "jet/format/RowSlots.h"
+#include "jet/format/TableDefWriter.h"
+#include "jet/write/LiveRows.h"
+#include "jet/format/UsageMapWriter.h"
+#include "jet/write/WritableDatabase.h"
 
 namespace {
 

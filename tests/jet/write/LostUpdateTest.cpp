@@ -14,8 +14,8 @@
 #include "Check.h"
 #include "IndexVerdicts.h"
 #include "WriteFixture.h"
-#include "jet/DatabaseCreator.h"
-#include "jet/WritableDatabase.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/write/WritableDatabase.h"
 
 using jet::writer::RowValues;
 using jet::writer::WritableDatabase;

@@ -12,11 +12,11 @@
 
 #include "Check.h"
 #include "WriteFixture.h"
-#include "jet/DatabaseCreator.h"
-#include "jet/FaultInjection.h"
-#include "jet/Journal.h"
-#include "jet/OsFile.h"
-#include "jet/WritableDatabase.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/os/FaultInjection.h"
+#include "jet/storage/Journal.h"
+#include "jet/os/OsFile.h"
+#include "jet/write/WritableDatabase.h"
 
 namespace fs = std::filesystem;
 using jet::writer::WritableDatabase;

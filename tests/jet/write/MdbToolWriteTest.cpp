@@ -6,7 +6,7 @@
 
 #include "Check.h"
 #include "WriteFixture.h"
-#include "jet/Journal.h"
+#include "jet/storage/Journal.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "CheckWriteError.h"
 #include "Fixture.h"
 #include "WriteFixture.h"
-#include "jet/DataPage.h"
-#include "jet/Database.h"
-#include "jet/DatabaseCreator.h"
-#include "jet/RowImage.h"
-#include "jet/WritableDatabase.h"
+#include "jet/format/DataPage.h"
+#include "jet/read/Database.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/format/RowImage.h"
+#include "jet/write/WritableDatabase.h"
 
 using jet::writer::WritableDatabase;
 

@@ -9,11 +9,11 @@
 #include "CheckWriteError.h"
 #include "IndexCheck.h"
 #include "WriteFixture.h"
-#include "jet/Database.h"
-#include "jet/OsFile.h"
-#include "jet/PageTransaction.h"
-#include "jet/Relationships.h"
-#include "jet/WritableDatabase.h"
+#include "jet/read/Database.h"
+#include "jet/os/OsFile.h"
+#include "jet/storage/PageTransaction.h"
+#include "jet/write/Relationships.h"
+#include "jet/write/WritableDatabase.h"
 
 #include <algorithm>
 #include <cstdio>

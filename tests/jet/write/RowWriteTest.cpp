@@ -9,10 +9,10 @@
 #include "Fixture.h"
 #include "IndexCheck.h"
 #include "WriteFixture.h"
-#include "jet/Database.h"
-#include "jet/DatabaseCreator.h"
-#include "jet/WritableDatabase.h"
-#include "jet/WriteError.h"
+#include "jet/read/Database.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/write/WritableDatabase.h"
+#include "jet/base/WriteError.h"
 
 using jet::writer::RowValues;
 using jet::writer::WritableDatabase;

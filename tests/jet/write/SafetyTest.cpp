@@ -13,12 +13,12 @@
 
 #include "Check.h"
 #include "WriteFixture.h"
-#include "jet/DatabaseCreator.h"
-#include "jet/Journal.h"
-#include "jet/LittleEndian.h"
-#include "jet/ReadPass.h"
-#include "jet/WritableDatabase.h"
-#include "jet/WriteError.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/storage/Journal.h"
+#include "jet/base/LittleEndian.h"
+#include "jet/storage/ReadPass.h"
+#include "jet/write/WritableDatabase.h"
+#include "jet/base/WriteError.h"
 #include "CheckWriteError.h"
 
 namespace fs = std::filesystem;

@@ -7,12 +7,12 @@
 
 #include "Check.h"
 #include "WriteFixture.h"
-#include "jet/Database.h"
-#include "jet/DatabaseCreator.h"
-#include "jet/OsFile.h"
-#include "jet/PageTransaction.h"
-#include "jet/UsageMapWriter.h"
-#include "jet/WritableDatabase.h"
+#include "jet/read/Database.h"
+#include "jet/create/DatabaseCreator.h"
+#include "jet/os/OsFile.h"
+#include "jet/storage/PageTransaction.h"
+#include "jet/format/UsageMapWriter.h"
+#include "jet/write/WritableDatabase.h"
 
 namespace {
 

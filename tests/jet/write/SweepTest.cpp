@@ -13,9 +13,9 @@
 #include "Fixture.h"
 #include "IndexVerdicts.h"
 #include "WriteFixture.h"
-#include "jet/Database.h"
-#include "jet/WritableDatabase.h"
-#include "jet/WriteError.h"
+#include "jet/read/Database.h"
+#include "jet/write/WritableDatabase.h"
+#include "jet/base/WriteError.h"
 
 namespace {
 

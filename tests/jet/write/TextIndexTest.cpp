@@ -16,10 +16,10 @@
 #include "Check.h"
 #include "CheckWriteError.h"
 #include "WriteFixture.h"
-#include "jet/Database.h"
-#include "jet/IndexVerifier.h"
-#include "jet/WritableDatabase.h"
-#include "jet/WriteError.h"
+#include "jet/read/Database.h"
+#include "jet/read/IndexVerifier.h"
+#include "jet/write/WritableDatabase.h"
+#include "jet/base/WriteError.h"
 
 using jet::writer::RowValues;
 using jet::writer::WritableDatabase;

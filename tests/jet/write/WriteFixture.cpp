@@ -1,7 +1,7 @@
 #include "WriteFixture.h"
 
-#include "jet/Journal.h"
-#include "jet/OsFile.h"
+#include "jet/storage/Journal.h"
+#include "jet/os/OsFile.h"
 
 #include <stdexcept>
 
@@ -14,13 +14,13 @@
 #include <sys/wait.h>
 
 #include "Fixture.h"
-#include "jet/Database.h"
-#include "jet/PageTransaction.h"
-#include "jet/RowImage.h"
-#include "jet/RowWriter.h"
-#include "jet/TableDefWriter.h"
-#include "jet/TableFinder.h"
-#include "jet/TextEncoder.h"
+#include "jet/read/Database.h"
+#include "jet/storage/PageTransaction.h"
+#include "jet/format/RowImage.h"
+#include "jet/write/RowWriter.h"
+#include "jet/format/TableDefWriter.h"
+#include "jet/write/LiveRows.h"
+#include "jet/format/TextEncoder.h"
 
 namespace fs = std::filesystem;
 
@@ -155,7 +155,7 @@ void setRelationshipFlags(const std::string& path, const std::string& relationsh
         auto cells = jet::writer::splitRow(t, f, row.bytes);
         const auto& b = cells[nameAt].bytes;
         const std::string name = f.jet4 ? jet::writer::decodeJet4Text(b.data(), b.size())
-                                        : jet::decodeToUtf8(f.codePage, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+                                        : text::decodeToUtf8(f.codePage, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
         if (name == relationship)
             rows.push_back(jet::RowId{row.home.page, std::uint16_t(row.home.row)});
         return true;

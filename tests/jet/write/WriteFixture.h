@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "jet/Relationships.h"
+#include "jet/write/Relationships.h"
 
 namespace wfix {
 

@@ -6,7 +6,7 @@
 
 #include "dictionary/FormFinder.h"
 #include "dictionary/RecordCursor.h"
-#include "jet/OsFile.h"
+#include "jet/os/OsFile.h"
 #include "ui/editor/EditorHost.h"
 #include "ui/editor/EditorWindow.h"
 #include "lang/TextTable.h"

@@ -1,0 +1,258 @@
+#include "jet/format/RowCodec.h"
+
+#include <algorithm>
+#include <string>
+
+#include "jet/format/LongValue.h"
+#include "jet/storage/Pager.h"
+#include "jet/format/TextCodec.h"
+
+namespace jet {
+
+namespace {
+
+// A calculated column's stored result: 16 bytes, the length of the value
+// (4 bytes), the value, and 3 bytes of padding.
+ByteSpan calculatedValue(ByteSpan b)
+{
+    if (b.size() < 20)
+        return b;
+    const std::size_t length = get32(b, 16);
+    return b.subspan(20, std::min(length, b.size() - 20));
+}
+
+// A calculated Decimal: its length (2 bytes, counting scale and sign), the
+// scale, a sign byte, and the magnitude little-endian in 8-byte groups,
+// after a leading 4-byte group when its length is no multiple of 8.
+Decimal calculatedDecimal(ByteSpan b, const std::string& name)
+{
+    if (b.size() < 4)
+        throw Error("column \"" + name + "\" holds a calculated decimal of " + std::to_string(b.size()) + " bytes");
+    const std::size_t stated = get16(b, 0);
+    std::size_t length = (stated > 0 ? stated : b.size() - 2) - 2;
+    length = std::min<std::size_t>((length + 3) / 4 * 4, 16);
+    const ByteSpan digits = sub(b, 4, length);
+    std::uint8_t magnitude[16] = {}; // big-endian, right-aligned
+    std::size_t pos = 0, out = 16 - length;
+    auto takeReversed = [&](std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            magnitude[out + i] = digits[pos + n - 1 - i];
+        pos += n;
+        out += n;
+    };
+    if (length % 8 != 0)
+        takeReversed(4);
+    while (pos < length)
+        takeReversed(8);
+    Decimal d;
+    d.scale = b[2];
+    d.negative = b[3] != 0;
+    d.precision = 28;
+    for (int i = 0; i < 8; ++i) {
+        d.high = d.high << 8 | magnitude[i];
+        d.low = d.low << 8 | magnitude[8 + i];
+    }
+    return d;
+}
+
+constexpr std::size_t kJet3JumpSpan = 256;
+
+template <typename T>
+T& holdAs(Value& v)
+{
+    if (!std::holds_alternative<T>(v))
+        v.emplace<T>();
+    return std::get<T>(v);
+}
+
+void decodeTextInto(const Format& f, text::CodePage cp, ByteSpan bytes, Value& out)
+{
+    std::string& s = holdAs<std::string>(out);
+    s.clear();
+    if (f.wide)
+        appendJet4Text(s, bytes);
+    else
+        appendCodePageText(s, cp, bytes);
+}
+
+} // namespace
+
+RowCodec::RowCodec(const Format& format, const TableDef& table, text::CodePage codePage)
+    : format_(format), table_(table), codePage_(codePage)
+{
+}
+
+void RowCodec::varOffsets(ByteSpan row, std::size_t trailerEnd, std::size_t count,
+                          std::vector<std::uint32_t>& out) const
+{
+    // trailerEnd: where the variable-column count sits (just before the null mask).
+    out.resize(count + 1);
+    if (format_.rowOffsetSize == 2) {
+        if (trailerEnd < 2 * (count + 1))
+            throw Error("a row is too short for its " + std::to_string(count) + " variable columns");
+        for (std::size_t i = 0; i <= count; ++i)
+            out[i] = get16(row, trailerEnd - 2 * (i + 1));
+        return;
+    }
+
+    // Jet 3: one-byte offsets; the jump table lists, for each further 256
+    // bytes, the first offset entry that lies beyond them.
+    std::size_t jumps = (row.size() - 1) / kJet3JumpSpan;
+    if (trailerEnd < jumps + count + 1)
+        throw Error("a row is too short for its " + std::to_string(count) + " variable columns");
+    const std::size_t first = trailerEnd - jumps - 1; // offset entry 0
+    // The jump count comes from the row size, so the last entry may be a dummy.
+    if ((first - count) / kJet3JumpSpan < jumps)
+        --jumps;
+    std::size_t used = 0;
+    for (std::size_t i = 0; i <= count; ++i) {
+        while (used < jumps && i == row[trailerEnd - 1 - used])
+            ++used;
+        out[i] = static_cast<std::uint32_t>(row[first - i] + used * kJet3JumpSpan);
+    }
+}
+
+void RowCodec::split(ByteSpan row, std::vector<FieldRef>& fields) const
+{
+    const auto& columns = table_.columns;
+    fields.assign(columns.size(), FieldRef{});
+
+    const std::size_t countSize = format_.rowColumnCountSize;
+    if (row.size() < countSize)
+        throw Error("a row of " + std::to_string(row.size()) + " bytes is too short for its column count");
+    const std::size_t rowColumns = countSize == 1 ? row[0] : get16(row, 0);
+    const std::size_t maskSize = (rowColumns + 7) / 8;
+    if (row.size() < countSize + maskSize)
+        throw Error("a row of " + std::to_string(row.size()) + " bytes is too short for " +
+                    std::to_string(rowColumns) + " columns");
+    const ByteSpan mask = row.subspan(row.size() - maskSize);
+    std::size_t dataEnd = row.size() - maskSize; // the fixed and variable data lie before this
+
+    std::size_t rowVarColumns = 0;
+    if (table_.varColumnCount > 0) {
+        const std::size_t lengthSize = format_.rowOffsetSize;
+        if (dataEnd < countSize + lengthSize)
+            throw Error("a row is too short for its variable-column count");
+        const std::size_t at = dataEnd - lengthSize;
+        rowVarColumns = lengthSize == 1 ? row[at] : get16(row, at);
+        varOffsets(row, at, rowVarColumns, offsets_);
+        // Variable data ends where the offset table says (the last entry).
+        dataEnd = offsets_[rowVarColumns];
+        for (std::size_t i = 0; i < rowVarColumns; ++i)
+            if (offsets_[i] > offsets_[i + 1] || offsets_[i] < countSize)
+                throw Error("a row's variable-column offsets are out of order");
+        if (dataEnd > row.size() - maskSize)
+            throw Error("a row's variable data runs into its trailer");
+    }
+
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
+        FieldRef& fr = fields[i];
+        const bool bit = c.number < rowColumns && (mask[c.number / 8] & (1u << (c.number % 8))) != 0;
+        if (c.type == ColumnType::Boolean && !c.isCalculated()) {
+            fr.present = bit;
+            continue;
+        }
+        if (!bit)
+            continue;
+        if (c.isFixed()) {
+            const std::size_t start = countSize + c.fixedOffset;
+            const std::size_t size = c.fixedSize();
+            if (start + size > dataEnd)
+                throw Error("column \"" + c.name + "\" lies past the fixed data of its row");
+            fr = FieldRef{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(size), true};
+        } else {
+            if (c.varIndex >= rowVarColumns)
+                continue; // added after the row was written
+            const std::uint32_t start = offsets_[c.varIndex];
+            const std::uint32_t end = offsets_[c.varIndex + 1u];
+            fr = FieldRef{start, end - start, true};
+        }
+    }
+}
+
+void RowCodec::decode(Pager& pager, std::size_t index, ByteSpan row, const FieldRef& field, Value& out) const
+{
+    const Column& c = table_.columns[index];
+    if (c.type == ColumnType::Boolean && !c.isCalculated()) {
+        out = field.present;
+        return;
+    }
+    if (!field.present) {
+        out = Null{};
+        return;
+    }
+    ByteSpan b = sub(row, field.offset, field.length);
+    if (c.isCalculated() && c.type != ColumnType::Memo) {
+        b = calculatedValue(b);
+        if (c.type == ColumnType::Boolean) {
+            out = !b.empty() && b[0] != 0;
+            return;
+        }
+        if (b.empty() && !isTextual(c.type) && c.type != ColumnType::Binary) {
+            out = Null{};
+            return;
+        }
+        if (c.type == ColumnType::Numeric) {
+            out = calculatedDecimal(b, c.name);
+            return;
+        }
+    }
+    auto need = [&](std::size_t size) {
+        if (b.size() < size)
+            throw Error("column \"" + c.name + "\" holds " + std::to_string(b.size()) + " bytes, too few for its type");
+    };
+    switch (c.type) {
+    case ColumnType::Byte: need(1); out = b[0]; return;
+    case ColumnType::Integer: need(2); out = static_cast<std::int16_t>(get16(b, 0)); return;
+    case ColumnType::Long:
+    case ColumnType::Complex: need(4); out = static_cast<std::int32_t>(get32(b, 0)); return;
+    case ColumnType::BigInt: need(8); out = static_cast<std::int64_t>(get64(b, 0)); return;
+    case ColumnType::Currency: need(8); out = Currency{static_cast<std::int64_t>(get64(b, 0))}; return;
+    case ColumnType::Single: need(4); out = getFloat(b, 0); return;
+    case ColumnType::Double: need(8); out = getDouble(b, 0); return;
+    case ColumnType::DateTime: need(8); out = DateTime{getDouble(b, 0)}; return;
+    case ColumnType::Guid: {
+        need(16);
+        Guid g;
+        std::copy(b.begin(), b.begin() + 16, g.bytes.begin());
+        out = g;
+        return;
+    }
+    case ColumnType::Numeric: {
+        need(17);
+        Decimal d;
+        d.negative = (b[0] & 0x80) != 0;
+        // Four little-endian 32-bit words, the most significant first.
+        d.high = (static_cast<std::uint64_t>(get32(b, 1)) << 32) | get32(b, 5);
+        d.low = (static_cast<std::uint64_t>(get32(b, 9)) << 32) | get32(b, 13);
+        d.precision = c.precision;
+        d.scale = c.scale;
+        out = d;
+        return;
+    }
+    case ColumnType::Text: decodeTextInto(format_, codePage_, b, out); return;
+    case ColumnType::Memo:
+        readLongValue(pager, format_, b, scratch_);
+        if (c.isCalculated()) {
+            const ByteSpan value = calculatedValue(scratch_);
+            decodeTextInto(format_, codePage_, Bytes(value.begin(), value.end()), out);
+            return;
+        }
+        decodeTextInto(format_, codePage_, scratch_, out);
+        return;
+    case ColumnType::Ole: {
+        Bytes& bytes = holdAs<Bytes>(out);
+        readLongValue(pager, format_, b, bytes);
+        return;
+    }
+    case ColumnType::Binary:
+    default: {
+        Bytes& bytes = holdAs<Bytes>(out);
+        bytes.assign(b.begin(), b.end());
+        return;
+    }
+    }
+}
+
+} // namespace jet

@@ -1,0 +1,53 @@
+#pragma once
+// One row's bytes to its fields and values. A row holds the column count,
+// the fixed columns, the variable columns, then from its end backwards the
+// null mask, the number of variable columns and their offset table (in
+// Jet 3 with a jump table, as its offsets are one byte).
+
+#include <cstdint>
+#include <vector>
+
+#include "jet/base/ByteSpan.h"
+#include "text/CodePage.h"
+#include "jet/format/Format.h"
+#include "jet/format/TableDef.h"
+#include "jet/format/Value.h"
+
+namespace jet {
+
+class Pager;
+
+// Where one column's data lies in the row. For a Yes/No column `present` is
+// its value and there are no bytes.
+struct FieldRef {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+    bool present = false; // not null
+};
+
+class RowCodec {
+public:
+    RowCodec(const Format& format, const TableDef& table, text::CodePage codePage);
+
+    // Splits a row into one field per column of the table (in its order).
+    // Throws jet::Error when the row's structure does not fit its bytes.
+    void split(ByteSpan row, std::vector<FieldRef>& fields) const;
+
+    // The value of column `index` (long values are read through the pager).
+    // Reuses the storage already in `out` where it can.
+    void decode(Pager& pager, std::size_t index, ByteSpan row, const FieldRef& field, Value& out) const;
+
+    const TableDef& table() const { return table_; }
+    const Format& format() const { return format_; }
+
+private:
+    void varOffsets(ByteSpan row, std::size_t trailerEnd, std::size_t count, std::vector<std::uint32_t>& out) const;
+
+    const Format& format_;
+    const TableDef& table_;
+    text::CodePage codePage_;
+    mutable std::vector<std::uint32_t> offsets_; // scratch for split
+    mutable std::vector<std::uint8_t> scratch_;  // scratch for long values
+};
+
+} // namespace jet

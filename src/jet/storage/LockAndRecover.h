@@ -1,0 +1,30 @@
+#pragma once
+// How every reader and writer of a database file takes its lock. Once the
+// lock is granted no writer is at work (a writer holds the exclusive lock
+// from before its journal is made until after it is removed), so a journal
+// found then was left by a writer that died. It is rolled back under the
+// exclusive lock before the caller reads a single page; a reader without
+// write access that meets one fails with a clear message instead (it waited
+// for a live writer on the lock, so it never mistakes one for a dead one).
+// A journal that belongs to another file or state is left alone (see Journal.h).
+
+#include "jet/storage/Journal.h"
+#include "jet/os/OsFile.h"
+
+#include <string>
+
+namespace jet {
+
+struct LockOutcome {
+    writer::journal::Recovery recovery = writer::journal::Recovery::Nothing;
+    std::string note; // why a journal beside the file was left alone
+};
+
+// Returns with the lock of the given kind held on file. Throws
+// writer::WriteError when the lock cannot be had or a leftover journal cannot
+// be rolled back here.
+// With mayWrite false the file is never written: a leftover journal is then
+// an error, as for a reader without write access.
+LockOutcome lockAndRecover(os::File& file, os::LockKind kind, bool mayWrite = true);
+
+} // namespace jet

@@ -1,0 +1,94 @@
+#include "jet/storage/Pager.h"
+
+#include <algorithm>
+
+#include "jet/base/Error.h"
+
+namespace jet {
+
+Pager::Pager(std::unique_ptr<PageSource> source) : source_(std::move(source)) {}
+
+void Pager::setPageSize(std::uint32_t size)
+{
+    pageSize_ = size;
+    const std::uint64_t count = size ? source_->size() / size : 0;
+    pageCount_ = count > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(count);
+    forgetAll();
+}
+
+PageRef Pager::page(std::uint32_t number)
+{
+    if (number >= pageCount_)
+        fail("page " + std::to_string(number) + " is out of range (the file has " + std::to_string(pageCount_) +
+             " pages)");
+    if (auto it = cache_.find(number); it != cache_.end())
+        return it->second;
+
+    // The oldest pages leave the cache first; the buffer of one that nobody
+    // holds any more takes the new page.
+    std::shared_ptr<PageData> data;
+    while (cache_.size() >= capacity_ && !order_.empty()) {
+        if (auto oldest = cache_.find(order_.front()); oldest != cache_.end()) {
+            if (!data && oldest->second.use_count() == 1 && oldest->second->size() == pageSize_)
+                data = std::move(oldest->second);
+            cache_.erase(oldest);
+        }
+        order_.pop_front();
+    }
+    if (!data)
+        data = std::make_shared<PageData>(pageSize_);
+    source_->read(static_cast<std::uint64_t>(number) * pageSize_, *data);
+    ++pagesRead_;
+    cache_.emplace(number, data);
+    order_.push_back(number);
+    return data;
+}
+
+void Pager::setCacheCapacity(std::size_t pages)
+{
+    capacity_ = std::max<std::size_t>(1, pages);
+    while (cache_.size() > capacity_ && !order_.empty()) {
+        cache_.erase(order_.front());
+        order_.pop_front();
+    }
+}
+
+void Pager::forget(std::uint32_t number)
+{
+    if (cache_.erase(number))
+        order_.erase(std::remove(order_.begin(), order_.end(), number), order_.end());
+}
+
+void Pager::forgetAll()
+{
+    cache_.clear();
+    order_.clear();
+}
+
+Pager::ReadHold::ReadHold(Pager& pager) : pager_(&pager)
+{
+    if (pager.holds_++ > 0)
+        return;
+    try {
+        if (pager.source_->beginRead()) {
+            pager.setPageSize(pager.pageSize_);
+            ++pager.generation_;
+        }
+    } catch (...) {
+        --pager.holds_;
+        throw;
+    }
+}
+
+Pager::ReadHold::~ReadHold()
+{
+    if (pager_ && --pager_->holds_ == 0)
+        pager_->source_->endRead();
+}
+
+void Pager::fail(const std::string& reason) const
+{
+    throw Error(source_->name(), reason);
+}
+
+} // namespace jet
