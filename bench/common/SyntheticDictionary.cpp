@@ -2,6 +2,7 @@
 
 #include "WordGenerator.h"
 
+#include "dictionary/import/WordTableSchema.h"
 #include "jet/create/DatabaseCreator.h"
 #include "jet/write/WritableDatabase.h"
 
@@ -31,7 +32,7 @@ void makeDictionary(const std::string& path, long rows)
     using namespace jet::writer;
     const std::string partial = path + ".part";
     std::filesystem::remove(partial);
-    createDatabase(partial, dictionaryTable());
+    createDatabase(partial, lexara::import::wordTable());
     {
         auto db = WritableDatabase::open(partial);
         const long chunk = 100000;

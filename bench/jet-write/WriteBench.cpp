@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "dictionary/import/WordTableSchema.h"
 #include "jet/create/DatabaseCreator.h"
 #include "jet/write/WritableDatabase.h"
 
@@ -33,7 +34,7 @@ int main(int argc, char** argv)
     const std::string path = dir + "/bench.mdb";
 
     auto t0 = std::chrono::steady_clock::now();
-    createDatabase(path, dictionaryTable());
+    createDatabase(path, lexara::import::wordTable());
     std::printf("create:            %8.3f s\n", since(t0));
 
     auto db = WritableDatabase::open(path);

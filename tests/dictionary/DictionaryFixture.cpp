@@ -1,5 +1,6 @@
 #include "DictionaryFixture.h"
 
+#include "dictionary/import/WordTableSchema.h"
 #include "jet/create/DatabaseCreator.h"
 #include "jet/write/WritableDatabase.h"
 
@@ -15,7 +16,7 @@ jet::writer::RowValues values(const Entry& e)
 
 void makeDictionary(const std::string& path, const std::vector<Entry>& entries)
 {
-    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    jet::writer::createDatabase(path, lexara::import::wordTable());
     auto db = jet::writer::WritableDatabase::open(path);
     auto batch = db->beginBatch();
     for (const Entry& e : entries)

@@ -1,5 +1,6 @@
 // lexara-mdb create FILE: a new, empty dictionary database.
 #include "Command.h"
+#include "dictionary/import/WordTableSchema.h"
 #include "jet/create/DatabaseCreator.h"
 
 namespace lexara_mdb {
@@ -7,7 +8,7 @@ namespace {
 
 int create(const std::vector<std::string>& args, std::ostream& out)
 {
-    jet::writer::createDatabase(args[0], jet::writer::dictionaryTable());
+    jet::writer::createDatabase(args[0], lexara::import::wordTable());
     out << "created " << args[0] << " with table Slovicka\n";
     return 0;
 }

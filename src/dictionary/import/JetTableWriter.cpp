@@ -2,6 +2,7 @@
 
 #include "jet/read/Database.h"
 #include "jet/create/DatabaseCreator.h"
+#include "WordTableSchema.h"
 #include "jet/write/WritableDatabase.h"
 #include "jet/base/WriteError.h"
 
@@ -12,7 +13,7 @@
 namespace lexara::import {
 
 void JetTableWriter::createDictionary(const std::string& path) {
-    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    jet::writer::createDatabase(path, wordTable());
 }
 
 namespace {
@@ -42,11 +43,11 @@ TableWriter::Count JetTableWriter::appendRows(const std::string& path, const std
     // One batch: one lock, one journal and one flush for all the rows.
     auto batch = db->beginBatch();
     Count count;
-    count.before = batch.countRows("Slovicka");
+    count.before = batch.countRows(kWordTableName);
     // The rows the table holds, read under the batch's lock: importing the
     // same list twice adds nothing the second time.
     std::unordered_set<std::string> present;
-    batch.forEachRow("Slovicka", {"Universal", "Czech", "Note"}, [&present](const std::vector<jet::Value>& v) {
+    batch.forEachRow(kWordTableName, {"Universal", "Czech", "Note"}, [&present](const std::vector<jet::Value>& v) {
         present.insert(rowKey(textOf(v[0]), textOf(v[1]), textOf(v[2])));
     });
     jet::writer::RowValues values(3);
@@ -65,12 +66,12 @@ TableWriter::Count JetTableWriter::appendRows(const std::string& path, const std
             values[2].value.reset();    // no note: the field holds no value
         else
             values[2].value = row.note;
-        batch.insert("Slovicka", values);
+        batch.insert(kWordTableName, values);
         ++written;
     }
     // Checked under the batch's lock, so no other writer's rows count; a
     // shortfall drops the batch and nothing is written.
-    count.after = batch.countRows("Slovicka");
+    count.after = batch.countRows(kWordTableName);
     if (count.after != count.before + written)
         throw std::runtime_error(path + ": the table would hold " + std::to_string(count.after) + " rows where " +
                                  std::to_string(count.before + written) + " were expected; nothing was written");
@@ -86,7 +87,7 @@ std::size_t JetTableWriter::countRows(const std::string& path) {
     // Counted by walking the rows, not taken from the table's own count, so
     // that the check reads what was really written.
     jet::Database db = jet::Database::open(path);
-    const jet::TableDef table = db.tableDef("Slovicka");
+    const jet::TableDef table = db.tableDef(kWordTableName);
     std::size_t rows = 0;
     db.forEachRow(table, [&rows](jet::RowId, const std::vector<jet::Value>&) { ++rows; });
     return rows;

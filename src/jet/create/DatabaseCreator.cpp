@@ -191,13 +191,6 @@ void removeLeftoversOfDeadCreators(const std::string& path)
 
 } // namespace
 
-NewTable dictionaryTable()
-{
-    return {"Slovicka",
-            {NewColumn{"ID", ColumnType::Long, 0, true}, NewColumn{"Universal", ColumnType::Text, 255, false},
-             NewColumn{"Czech", ColumnType::Text, 255, false}, NewColumn{"Note", ColumnType::Text, 255, false}}};
-}
-
 void createDatabase(const std::string& path, const NewTable& user)
 {
     const WriteFormat f; // Jet 4

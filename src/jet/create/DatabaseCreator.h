@@ -13,9 +13,6 @@
 
 namespace jet::writer {
 
-// The dictionary table: Slovicka with an autonumber ID and three texts.
-NewTable dictionaryTable();
-
 // Throws WriteError; never replaces an existing file. The file is built as
 // PATH.creating-PID-N; what creators that died left so is removed first.
 void createDatabase(const std::string& path, const NewTable& table);

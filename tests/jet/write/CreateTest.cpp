@@ -27,7 +27,7 @@ std::string run(const std::string& command)
 TEST(createdDictionaryIsAJet4DatabaseForMdbtools)
 {
     const std::string path = wfix::scratchDir() + "/EnCz.mdb";
-    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    jet::writer::createDatabase(path, wfix::wordsTable());
     CHECK_EQ(run("mdb-ver " + path), std::string("JET4\n"));
     const std::vector<std::string> tables = {"MSysObjects", "MSysACEs", "MSysQueries", "MSysRelationships",
                                              "Slovicka"};
@@ -59,7 +59,7 @@ TEST(aTableOutgrowsItsInlinePageMap)
     // An inline map lists 512 pages; 60 000 rows need more, so the map turns
     // into a map of bitmap pages.
     const std::string path = wfix::scratchDir() + "/big.mdb";
-    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    jet::writer::createDatabase(path, wfix::wordsTable());
     constexpr int kRows = 60000;
     {
         auto db = jet::writer::WritableDatabase::open(path);

@@ -102,7 +102,7 @@ TEST(damagedFilesGiveErrorsNotCrashes)
 {
     const std::string dir = wfix::scratchDir();
     const std::string created = dir + "/created.mdb";
-    jet::writer::createDatabase(created, jet::writer::dictionaryTable());
+    jet::writer::createDatabase(created, wfix::wordsTable());
     {
         auto db = WritableDatabase::open(created);
         auto batch = db->beginBatch();

@@ -266,7 +266,7 @@ TEST(aFailureAfterTheJournalIsRemovedIsReportedAsACommittedChange)
 {
     const std::string dir = wfix::scratchDir();
     const std::string path = dir + "/flush.mdb";
-    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    jet::writer::createDatabase(path, wfix::wordsTable());
     auto db = WritableDatabase::open(path);
     db->insert("Slovicka", {{"Universal", "first"}}); // the inserts below are alike
     jet::os::fault::arm({});

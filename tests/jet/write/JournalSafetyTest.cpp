@@ -38,7 +38,7 @@ namespace {
 std::string createdDictionary(const std::string& dir, const std::string& name = "real.mdb")
 {
     const std::string path = dir + "/" + name;
-    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    jet::writer::createDatabase(path, wfix::wordsTable());
     return path;
 }
 

@@ -30,7 +30,7 @@ namespace {
 std::string createdDictionary(const std::string& dir, const std::string& name = "dict.mdb")
 {
     const std::string path = dir + "/" + name;
-    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    jet::writer::createDatabase(path, wfix::wordsTable());
     return path;
 }
 
@@ -159,7 +159,7 @@ TEST(makingAFileAnewRemovesAStaleJournalAtItsName)
     const auto bytes = wfix::fileBytes(path);
     wfix::writeJournal(path, 4096, bytes.size(), {{7, std::vector<std::uint8_t>(4096, 0x44)}});
     fs::remove(path); // the file is gone, its journal stays
-    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    jet::writer::createDatabase(path, wfix::wordsTable());
     CHECK(!wfix::exists(journal::pathFor(path)));
     auto db = WritableDatabase::open(path);
     CHECK(db->recovery() == journal::Recovery::Nothing);

@@ -35,7 +35,7 @@ struct Case {
 std::string makeDictionary()
 {
     const std::string path = wfix::scratchDir() + "/shared.mdb";
-    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    jet::writer::createDatabase(path, wfix::wordsTable());
     return path;
 }
 

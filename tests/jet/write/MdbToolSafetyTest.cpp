@@ -46,7 +46,7 @@ bool contains(const std::string& s, const std::string& part) { return s.find(par
 std::string dictionary(const std::string& dir, int rows, const std::string& name = "d.mdb")
 {
     const std::string path = dir + "/" + name;
-    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    jet::writer::createDatabase(path, wfix::wordsTable());
     auto db = WritableDatabase::open(path);
     auto batch = db->beginBatch();
     for (int i = 0; i < rows; ++i)

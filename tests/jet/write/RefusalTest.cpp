@@ -46,7 +46,7 @@ int runTool(const std::string& args, std::string& errors)
 TEST(systemTablesAreRefused)
 {
     const std::string path = wfix::scratchDir() + "/system.mdb";
-    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    jet::writer::createDatabase(path, wfix::wordsTable());
     const auto original = wfix::fileBytes(path);
     jet::RowId catalogueRow;
     {
@@ -180,7 +180,7 @@ Rows readableRows(const std::string& path, const std::string& table)
 std::string damageBase(const std::string& dir)
 {
     const std::string base = dir + "/base.mdb";
-    jet::writer::createDatabase(base, jet::writer::dictionaryTable());
+    jet::writer::createDatabase(base, wfix::wordsTable());
     auto db = WritableDatabase::open(base);
     auto batch = db->beginBatch();
     for (int i = 0; i < 200; ++i)

@@ -77,7 +77,7 @@ void runTarget(const Target& t)
     std::string table = t.table;
     if (t.file.empty()) {
         path = wfix::scratchDir() + "/created.mdb";
-        jet::writer::createDatabase(path, table == "Words" ? memoTable() : jet::writer::dictionaryTable());
+        jet::writer::createDatabase(path, table == "Words" ? memoTable() : wfix::wordsTable());
     } else {
         path = wfix::copyOf(t.file);
     }

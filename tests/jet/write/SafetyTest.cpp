@@ -61,7 +61,7 @@ void asOrdinaryUser(const std::string& dir, const std::function<void()>& body)
 std::string createdDictionary()
 {
     std::string path = wfix::scratchDir() + "/dict.mdb";
-    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    jet::writer::createDatabase(path, wfix::wordsTable());
     return path;
 }
 
@@ -235,7 +235,7 @@ TEST(createNeverReplacesAFile)
     const std::string path = createdDictionary();
     WritableDatabase::open(path)->insert("Slovicka", {{"Universal", "keep"}});
     const auto original = wfix::fileBytes(path);
-    CHECK_WRITE_ERROR(jet::writer::createDatabase(path, jet::writer::dictionaryTable()), "cannot create");
+    CHECK_WRITE_ERROR(jet::writer::createDatabase(path, wfix::wordsTable()), "cannot create");
     CHECK(wfix::fileBytes(path) == original);
     CHECK(!wfix::exists(path + ".creating"));
 }
@@ -255,7 +255,7 @@ TEST(createRemovesWhatKilledCreatorsLeft)
     const std::string live = path + ".creating-" + std::to_string(getpid()) + "-999";
     for (const std::string& f : {leftover, leftover + "-journal", path + ".creating", path + ".creating-journal", live})
         std::ofstream(f) << "left over";
-    jet::writer::createDatabase(path, jet::writer::dictionaryTable());
+    jet::writer::createDatabase(path, wfix::wordsTable());
     CHECK(!wfix::exists(leftover));
     CHECK(!wfix::exists(leftover + "-journal"));
     CHECK(!wfix::exists(path + ".creating"));

@@ -25,6 +25,14 @@
 namespace fs = std::filesystem;
 
 namespace wfix {
+
+jet::writer::NewTable wordsTable()
+{
+    using jet::writer::NewColumn;
+    return {"Slovicka",
+            {NewColumn{"ID", jet::ColumnType::Long, 0, true}, NewColumn{"Universal", jet::ColumnType::Text, 255, false},
+             NewColumn{"Czech", jet::ColumnType::Text, 255, false}, NewColumn{"Note", jet::ColumnType::Text, 255, false}}};
+}
 namespace {
 
 struct Cleanup {

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "jet/create/TableBuilder.h"
 #include "jet/write/Relationships.h"
 
 namespace wfix {
 
 // A fresh folder under the system's temporary folder, removed at exit.
+// A table shaped as the dictionaries' Slovicka: an autonumber ID and three texts.
+jet::writer::NewTable wordsTable();
+
 std::string scratchDir();
 // A writable copy of a shared test database in a scratch folder.
 std::string copyOf(const std::string& sharedFile);

@@ -8,6 +8,7 @@
 
 #include "dictionary/RecordCursor.h"
 #include "dictionary/WordTableStore.h"
+#include "dictionary/import/WordTableSchema.h"
 #include "jet/create/DatabaseCreator.h"
 #include "jet/format/ColumnType.h"
 #include "jet/os/OsFile.h"
