@@ -1,6 +1,7 @@
 // lexara-mdb import FILE TABLE CSVFILE: many rows in one transaction. The
 // first CSV line names the columns; an unquoted empty field stores null.
 #include "Command.h"
+#include "text/Names.h"
 #include "CsvReader.h"
 #include "WriteArgs.h"
 #include "jet/format/TextEncoder.h"
@@ -23,7 +24,7 @@ int import(const std::vector<std::string>& args, std::ostream& out)
     // Column names compare without case, as the tables have them.
     for (std::size_t i = 0; i < header->size(); ++i)
         for (std::size_t k = 0; k < i; ++k)
-            if (jet::writer::equalNamesIgnoringCase((*header)[k].text, (*header)[i].text))
+            if (text::sameName((*header)[k].text, (*header)[i].text))
                 throw std::runtime_error(args[2] + " line 1: the column " + (*header)[i].text +
                                          " is named twice (fields " + std::to_string(k + 1) + " and " +
                                          std::to_string(i + 1) + "); nothing was imported");

@@ -1,4 +1,5 @@
 #include "WriteArgs.h"
+#include "text/Names.h"
 
 #include "Numbers.h"
 #include "jet/write/LiveRows.h"
@@ -51,7 +52,7 @@ jet::writer::RowValues parseAssignments(const std::vector<std::string>& args, st
         const std::string name = args[i].substr(0, eq);
         // Column names compare without case, as the tables have them.
         for (const auto& [given, value] : values)
-            if (jet::writer::equalNamesIgnoringCase(given, name))
+            if (text::sameName(given, name))
                 throw std::invalid_argument("column " + name + " is given twice (\"" + given + "=...\" and \"" +
                                             args[i] + "\"); give each column once");
         std::string value = args[i].substr(eq + 1);

@@ -1,4 +1,5 @@
 #include "jet/create/DatabaseCreator.h"
+#include "text/Names.h"
 
 #include "jet/storage/Journal.h"
 #include "jet/os/OsFile.h"
@@ -196,7 +197,7 @@ void createDatabase(const std::string& path, const NewTable& user)
     const WriteFormat f; // Jet 4
     const std::vector<NewTable> system = {catalogTable(), acesTable(), queriesTable(), relationshipsTable()};
     for (const auto& s : system)
-        if (equalNamesIgnoringCase(s.name, user.name))
+        if (text::sameName(s.name, user.name))
             throw WriteError("a table cannot be named " + user.name);
     if (user.name.empty() || user.name.size() > 64)
         throw WriteError("a table name must have from 1 to 64 characters");

@@ -1,4 +1,5 @@
 #include "jet/create/TableBuilder.h"
+#include "text/Names.h"
 
 #include "jet/base/LittleEndian.h"
 #include "jet/format/TextEncoder.h"
@@ -45,7 +46,7 @@ std::vector<std::uint8_t> buildJet4TableDefinition(const NewTable& design, bool 
         throw WriteError("a table needs from 1 to 255 columns");
     for (std::size_t i = 0; i < design.columns.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
-            if (equalNamesIgnoringCase(design.columns[i].name, design.columns[j].name))
+            if (text::sameName(design.columns[i].name, design.columns[j].name))
                 throw WriteError("column " + design.columns[i].name + " is named twice");
 
     std::vector<std::uint8_t> b(63, 0);

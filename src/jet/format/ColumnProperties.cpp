@@ -1,4 +1,5 @@
 #include "jet/format/ColumnProperties.h"
+#include "text/Names.h"
 
 #include <cstring>
 #include <vector>
@@ -46,7 +47,7 @@ std::optional<std::vector<std::uint8_t>> findProperty(ByteSpan blob, std::string
             std::size_t namePos = 4;
             owner = nameAt(chunk, namePos);
         }
-        if (!sameName(owner, object))
+        if (!text::sameName(owner, object))
             continue;
         for (at = headLength; at < chunk.size();) {
             const std::size_t entryLength = get16(chunk, at);
@@ -54,7 +55,7 @@ std::optional<std::vector<std::uint8_t>> findProperty(ByteSpan blob, std::string
                 throw Error("a table's properties hold an entry of " + std::to_string(entryLength) + " bytes");
             const std::size_t nameIndex = get16(chunk, at + 4);
             const std::size_t dataLength = get16(chunk, at + 6);
-            if (nameIndex < names.size() && sameName(names[nameIndex], property)) {
+            if (nameIndex < names.size() && text::sameName(names[nameIndex], property)) {
                 const ByteSpan data = sub(chunk, at + 8, dataLength);
                 return std::vector<std::uint8_t>(data.begin(), data.end());
             }

@@ -1,4 +1,5 @@
 #include "jet/format/TableDef.h"
+#include "text/Names.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -16,11 +17,6 @@ constexpr std::size_t kNextPageOffset = 4;
 constexpr std::size_t kContinuationHeader = 8;
 constexpr std::size_t kIndexColumnSlots = 10;
 constexpr std::uint16_t kNoColumn = 0xFFFF;
-
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Joins the chain of definition pages, refusing loops and foreign pages.
 void readChain(Pager& pager, std::uint32_t first, const std::string& name, std::vector<std::uint32_t>& pages,
@@ -70,12 +66,6 @@ unsigned Column::fixedSize() const
     return size != 0 ? size : (type == ColumnType::Boolean ? 0u : length);
 }
 
-bool sameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
-
 const Column* TableDef::findColumn(std::string_view columnName) const
 {
     const int i = columnIndex(columnName);
@@ -85,7 +75,7 @@ const Column* TableDef::findColumn(std::string_view columnName) const
 int TableDef::columnIndex(std::string_view columnName) const
 {
     for (std::size_t i = 0; i < columns.size(); ++i)
-        if (sameName(columns[i].name, columnName))
+        if (text::sameName(columns[i].name, columnName))
             return static_cast<int>(i);
     return -1;
 }

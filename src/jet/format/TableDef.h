@@ -152,7 +152,4 @@ TableDef readTableDef(Pager& pager, const Format& format, text::CodePage codePag
 TableDef parseTableDef(std::vector<std::uint8_t> raw, std::vector<std::uint32_t> pages, const Format& format,
                        text::CodePage codePage, std::string name);
 
-// Compares two names as Access does for object names, ignoring ASCII case.
-bool sameName(std::string_view a, std::string_view b);
-
 } // namespace jet

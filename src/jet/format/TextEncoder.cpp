@@ -83,20 +83,4 @@ std::vector<std::uint8_t> encodeJet3Text(text::CodePage page, std::string_view u
     return std::vector<std::uint8_t>(r.bytes.begin(), r.bytes.end());
 }
 
-bool equalNamesIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = char(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 } // namespace jet::writer

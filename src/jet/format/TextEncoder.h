@@ -24,7 +24,4 @@ std::vector<std::uint8_t> encodeJet4Text(std::string_view utf8, bool compress);
 // Throws WriteError naming the character and the column when the code page cannot hold it.
 std::vector<std::uint8_t> encodeJet3Text(text::CodePage page, std::string_view utf8, const std::string& column);
 
-// Access names compare without regard to ASCII letter case.
-bool equalNamesIgnoringCase(std::string_view a, std::string_view b);
-
 } // namespace jet::writer

@@ -1,4 +1,5 @@
 #include "jet/read/Database.h"
+#include "text/Names.h"
 
 #include "jet/format/ColumnProperties.h"
 
@@ -49,7 +50,7 @@ std::vector<std::string> Database::tableNames() const
 std::optional<CatalogEntry> Database::findTable(std::string_view tableName) const
 {
     for (const auto& e : catalog_)
-        if (e.isTable() && sameName(e.name, tableName))
+        if (e.isTable() && text::sameName(e.name, tableName))
             return e;
     return std::nullopt;
 }

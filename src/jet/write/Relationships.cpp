@@ -1,4 +1,5 @@
 #include "jet/write/Relationships.h"
+#include "text/Names.h"
 
 #include "jet/read/Database.h"
 #include "jet/storage/TransactionSource.h"
@@ -156,8 +157,8 @@ std::vector<const Relationship*> RelationshipKeeper::involving(const TableDef& t
     std::vector<const Relationship*> out;
     bool listed = false;
     for (const auto& r : relationships()) {
-        const bool child = equalNamesIgnoringCase(r.table, t.name);
-        const bool parent = equalNamesIgnoringCase(r.referencedTable, t.name);
+        const bool child = text::sameName(r.table, t.name);
+        const bool parent = text::sameName(r.referencedTable, t.name);
         listed = listed || child || parent;
         if (r.enforced() && (asChild ? child : parent))
             out.push_back(&r);
@@ -279,7 +280,7 @@ void RelationshipKeeper::update(TableDef& t, RowId id, const RowValues& values, 
         for (std::size_t i = 0; i < r->columns.size(); ++i) {
             const ColumnValue* given = nullptr;
             for (const auto& v : values)
-                if (equalNamesIgnoringCase(v.column, r->referencedColumns[i]))
+                if (text::sameName(v.column, r->referencedColumns[i]))
                     given = &v;
             if (given)
                 cascade.push_back({r->columns[i], given->value});

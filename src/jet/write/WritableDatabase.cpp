@@ -1,4 +1,5 @@
 #include "jet/write/WritableDatabase.h"
+#include "text/Names.h"
 
 #include "jet/read/Database.h"
 #include "jet/storage/LockAndRecover.h"
@@ -68,7 +69,7 @@ struct WriteBatch::State {
     TableDef& layout(const std::string& name, SystemTables system = SystemTables::Refuse)
     {
         for (auto& [key, found] : tables)
-            if (equalNamesIgnoringCase(key, name))
+            if (text::sameName(key, name))
                 return found;
         CheckedTable e = check.table(name, system);
         TableDef t = readTable(tx, db.format_, e.tdefPage);
@@ -326,7 +327,7 @@ TableDef tableNamed(Database& reader, const std::string& table)
     if (entry)
         return reader.tableDefAt(entry->tableDefPage(), entry->name);
     // The catalogue is defined on page 2 even before it lists itself.
-    if (sameName(table, "MSysObjects"))
+    if (text::sameName(table, "MSysObjects"))
         return reader.tableDefAt(kCatalogPage, "MSysObjects");
     throw WriteError("the database has no table named " + table);
 }

@@ -1,4 +1,5 @@
 #include "jet/write/WriteCheck.h"
+#include "text/Names.h"
 
 #include "jet/format/DataPage.h"
 #include "jet/read/Database.h"
@@ -71,7 +72,7 @@ WriteCheck::~WriteCheck()
 
 bool isSystemTableName(const std::string& name)
 {
-    return name.size() >= 4 && sameName(std::string_view(name).substr(0, 4), "MSys");
+    return name.size() >= 4 && text::sameName(std::string_view(name).substr(0, 4), "MSys");
 }
 
 CheckedTable WriteCheck::table(const std::string& table, SystemTables system)
@@ -86,7 +87,7 @@ CheckedTable WriteCheck::table(const std::string& table, SystemTables system)
         if (entry) {
             out = {entry->name, entry->tableDefPage()};
             isSystem = isSystem || entry->isSystem() || isSystemTableName(entry->name);
-        } else if (system == SystemTables::AllowForNewFile && sameName(table, "MSysObjects")) {
+        } else if (system == SystemTables::AllowForNewFile && text::sameName(table, "MSysObjects")) {
             // A new file's catalogue does not list itself yet; it is always defined on page 2.
             out = {"MSysObjects", kCatalogPage};
         } else {
