@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "jet/format/CellValue.h"
 #include "jet/format/LongValue.h"
 #include "jet/storage/Pager.h"
 #include "jet/format/TextCodec.h"
@@ -56,24 +57,6 @@ Decimal calculatedDecimal(ByteSpan b, const std::string& name)
 }
 
 constexpr std::size_t kJet3JumpSpan = 256;
-
-template <typename T>
-T& holdAs(Value& v)
-{
-    if (!std::holds_alternative<T>(v))
-        v.emplace<T>();
-    return std::get<T>(v);
-}
-
-void decodeTextInto(const Format& f, text::CodePage cp, ByteSpan bytes, Value& out)
-{
-    std::string& s = holdAs<std::string>(out);
-    s.clear();
-    if (f.wide)
-        appendJet4Text(s, bytes);
-    else
-        appendCodePageText(s, cp, bytes);
-}
 
 } // namespace
 
@@ -198,60 +181,22 @@ void RowCodec::decode(Pager& pager, std::size_t index, ByteSpan row, const Field
             return;
         }
     }
-    auto need = [&](std::size_t size) {
-        if (b.size() < size)
-            throw Error("column \"" + c.name + "\" holds " + std::to_string(b.size()) + " bytes, too few for its type");
-    };
     switch (c.type) {
-    case ColumnType::Byte: need(1); out = b[0]; return;
-    case ColumnType::Integer: need(2); out = static_cast<std::int16_t>(get16(b, 0)); return;
-    case ColumnType::Long:
-    case ColumnType::Complex: need(4); out = static_cast<std::int32_t>(get32(b, 0)); return;
-    case ColumnType::BigInt: need(8); out = static_cast<std::int64_t>(get64(b, 0)); return;
-    case ColumnType::Currency: need(8); out = Currency{static_cast<std::int64_t>(get64(b, 0))}; return;
-    case ColumnType::Single: need(4); out = getFloat(b, 0); return;
-    case ColumnType::Double: need(8); out = getDouble(b, 0); return;
-    case ColumnType::DateTime: need(8); out = DateTime{getDouble(b, 0)}; return;
-    case ColumnType::Guid: {
-        need(16);
-        Guid g;
-        std::copy(b.begin(), b.begin() + 16, g.bytes.begin());
-        out = g;
-        return;
-    }
-    case ColumnType::Numeric: {
-        need(17);
-        Decimal d;
-        d.negative = (b[0] & 0x80) != 0;
-        // Four little-endian 32-bit words, the most significant first.
-        d.high = (static_cast<std::uint64_t>(get32(b, 1)) << 32) | get32(b, 5);
-        d.low = (static_cast<std::uint64_t>(get32(b, 9)) << 32) | get32(b, 13);
-        d.precision = c.precision;
-        d.scale = c.scale;
-        out = d;
-        return;
-    }
-    case ColumnType::Text: decodeTextInto(format_, codePage_, b, out); return;
     case ColumnType::Memo:
         readLongValue(pager, format_, b, scratch_);
         if (c.isCalculated()) {
             const ByteSpan value = calculatedValue(scratch_);
-            decodeTextInto(format_, codePage_, Bytes(value.begin(), value.end()), out);
+            decodeTextCell(format_, codePage_, Bytes(value.begin(), value.end()), out);
             return;
         }
-        decodeTextInto(format_, codePage_, scratch_, out);
+        decodeTextCell(format_, codePage_, scratch_, out);
         return;
     case ColumnType::Ole: {
         Bytes& bytes = holdAs<Bytes>(out);
         readLongValue(pager, format_, b, bytes);
         return;
     }
-    case ColumnType::Binary:
-    default: {
-        Bytes& bytes = holdAs<Bytes>(out);
-        bytes.assign(b.begin(), b.end());
-        return;
-    }
+    default: decodeInlineCell(format_, codePage_, c, b, out); return;
     }
 }
 

@@ -20,11 +20,6 @@ std::string describe(char32_t c)
 
 } // namespace
 
-std::string decodeJet4Text(const std::uint8_t* data, std::size_t length)
-{
-    return jet::decodeJet4Text(ByteSpan(data, length));
-}
-
 std::u16string utf8ToUtf16(std::string_view utf8)
 {
     std::u16string out;

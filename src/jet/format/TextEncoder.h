@@ -13,8 +13,6 @@
 
 namespace jet::writer {
 
-std::string decodeJet4Text(const std::uint8_t* data, std::size_t length);
-
 // UTF-8 to UTF-16 code units; throws WriteError on malformed UTF-8.
 std::u16string utf8ToUtf16(std::string_view utf8);
 

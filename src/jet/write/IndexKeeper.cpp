@@ -1,6 +1,7 @@
 #include "jet/write/IndexKeeper.h"
 
 #include "text/CodePage.h"
+#include "jet/format/CellValue.h"
 #include "jet/format/DecimalText.h"
 #include "jet/index/IndexKey.h"
 #include "jet/format/TextCodec.h"
@@ -49,45 +50,26 @@ Value valueOf(const TableDef& t, const Column& c, const Cell& cell, const WriteF
         return cell.present;
     if (!cell.present)
         return Null{};
-    const auto& b = cell.bytes;
-    auto need = [&](std::size_t n) {
-        if (b.size() != n)
-            refuse(t, "meets a row whose key it cannot read");
-    };
+    std::size_t size = 0; // the size the type must have; 0 for texts and binaries
     switch (type) {
-    case ColumnType::Byte: need(1); return b[0];
-    case ColumnType::Integer: need(2); return std::int16_t(bytes::get16(b.data()));
-    case ColumnType::Long: need(4); return std::int32_t(bytes::get32(b.data()));
-    case ColumnType::Currency: need(8); return Currency{std::int64_t(std::uint64_t(bytes::get32(b.data() + 4)) << 32 | bytes::get32(b.data()))};
-    case ColumnType::Single: {
-        need(4);
-        float v;
-        std::memcpy(&v, b.data(), 4);
-        return v;
-    }
+    case ColumnType::Byte: size = 1; break;
+    case ColumnType::Integer: size = 2; break;
+    case ColumnType::Long:
+    case ColumnType::Single: size = 4; break;
+    case ColumnType::Currency:
     case ColumnType::Double:
-    case ColumnType::DateTime: {
-        need(8);
-        double v;
-        std::memcpy(&v, b.data(), 8);
-        return type == ColumnType::Double ? Value(v) : Value(DateTime{v});
-    }
-    case ColumnType::Guid: {
-        need(16);
-        Guid g;
-        std::copy(b.begin(), b.end(), g.bytes.begin());
-        return g;
-    }
+    case ColumnType::DateTime: size = 8; break;
+    case ColumnType::Guid: size = 16; break;
+    case ColumnType::Numeric: size = 17; break;
     case ColumnType::Text:
-        return f.jet4 ? decodeJet4Text(b)
-                      : text::decodeToUtf8(f.codePage, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
-    case ColumnType::Binary: return Bytes(b.begin(), b.end());
-    case ColumnType::Numeric: {
-        need(17);
-        return decimalFromCell(b.data(), c.precision, c.scale);
-    }
+    case ColumnType::Binary: break;
     default: refuse(t, "meets a column whose key it cannot make");
     }
+    if (size != 0 && cell.bytes.size() != size)
+        refuse(t, "meets a row whose key it cannot read");
+    Value v;
+    decodeInlineCell(f.format(), f.codePage, c, ByteSpan(cell.bytes), v);
+    return v;
 }
 
 // Whether a unique index lets this key repeat: a null in an index on one

@@ -1,4 +1,5 @@
 #include "jet/write/Relationships.h"
+#include "jet/format/CellValue.h"
 #include "text/Names.h"
 
 #include "jet/read/Database.h"
@@ -67,9 +68,9 @@ std::string text(const Cell& c, const WriteFormat& f)
 {
     if (!c.present)
         return {};
-    if (f.jet4)
-        return decodeJet4Text(c.bytes.data(), c.bytes.size());
-    return text::decodeToUtf8(f.codePage, std::string_view(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size()));
+    Value v;
+    decodeTextCell(f.format(), f.codePage, ByteSpan(c.bytes), v);
+    return std::get<std::string>(std::move(v));
 }
 
 std::int32_t number(const Cell& c)

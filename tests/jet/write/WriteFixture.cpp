@@ -1,5 +1,7 @@
 #include "WriteFixture.h"
 
+#include "jet/format/CellValue.h"
+
 #include "jet/storage/Journal.h"
 #include "jet/os/OsFile.h"
 
@@ -162,8 +164,9 @@ void setRelationshipFlags(const std::string& path, const std::string& relationsh
     jet::writer::forEachRow(tx, f, t, [&](const jet::writer::LiveRow& row) {
         auto cells = jet::writer::splitRow(t, f, row.bytes);
         const auto& b = cells[nameAt].bytes;
-        const std::string name = f.jet4 ? jet::writer::decodeJet4Text(b.data(), b.size())
-                                        : text::decodeToUtf8(f.codePage, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+        jet::Value value;
+        jet::decodeTextCell(f.format(), f.codePage, jet::ByteSpan(b), value);
+        const std::string name = std::get<std::string>(value);
         if (name == relationship)
             rows.push_back(jet::RowId{row.home.page, std::uint16_t(row.home.row)});
         return true;
