@@ -20,8 +20,8 @@ struct WriteFormat {
     const Format& format() const { return jet4 ? jet4Format() : jet3Format(); }
 
     // Data pages: the row count and the first row offset.
-    std::size_t rowCountAt() const { return jet4 ? 12 : 8; }
-    std::size_t rowTableAt() const { return jet4 ? 14 : 10; }
+    std::size_t rowCountAt() const { return format().dataRowCountOffset; }
+    std::size_t rowTableAt() const { return format().dataRowCountOffset + 2; }
     // Usage map rows: bitmap bytes in an inline map.
     std::size_t usageMapRowSize() const { return jet4 ? 69 : 133; }
 };

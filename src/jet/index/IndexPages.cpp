@@ -7,18 +7,15 @@
 #include "jet/base/Error.h"
 
 namespace jet {
-namespace {
 
-struct PageLayout {
-    std::size_t prev, next, tail, prefix, bitmap, entries;
-};
-
-PageLayout layoutOf(const Format& f)
+IndexPageLayout indexPageLayout(const Format& f)
 {
     if (f.wide)
         return {12, 16, 20, 24, 27, 0x1E0};
     return {8, 12, 16, 20, 22, 0xF8};
 }
+
+namespace {
 
 std::uint32_t le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 std::uint32_t be32(const std::uint8_t* p) { return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
@@ -28,7 +25,7 @@ using Entry = std::vector<std::uint8_t>;
 class Walker {
 public:
     Walker(Pager& pager, const Format& f, const TableDef& table, IndexWalk& out, bool keepPages)
-        : pager_(pager), f_(f), l_(layoutOf(f)), table_(table), out_(out), keepPages_(keepPages)
+        : pager_(pager), f_(f), l_(indexPageLayout(f)), table_(table), out_(out), keepPages_(keepPages)
     {
     }
 
@@ -159,7 +156,7 @@ public:
 private:
     Pager& pager_;
     const Format& f_;
-    PageLayout l_;
+    IndexPageLayout l_;
     const TableDef& table_;
     IndexWalk& out_;
     bool keepPages_;

@@ -21,6 +21,14 @@
 
 namespace jet {
 
+// Where the parts of an index page lie: the links to the previous and next
+// page and the tail page, the length of the shared prefix, the bitmap of
+// entry ends, and the entries.
+struct IndexPageLayout {
+    std::size_t prev, next, tail, prefix, bitmap, entries;
+};
+IndexPageLayout indexPageLayout(const Format& f);
+
 // One page of the tree as read, for a writer that lays the tree out again.
 struct IndexPageRead {
     std::uint32_t number = 0;

@@ -20,33 +20,27 @@ constexpr std::uint8_t kNodePage = 0x03, kLeafPage = 0x04;
 bool keyFlag(std::uint8_t b) { return b == 0x7F || b == 0x00 || b == 0x80 || b == 0xFF; }
 constexpr std::size_t kPointerSize = 4, kChildSize = 4;
 
-struct Geometry {
-    std::size_t prevAt, nextAt, tailAt, prefixAt, maskAt, entriesAt;
-};
-Geometry geometry(const WriteFormat& f)
-{
-    return f.jet4 ? Geometry{12, 16, 20, 24, 27, 0x1E0} : Geometry{8, 12, 16, 20, 22, 0xF8};
-}
+IndexPageLayout geometry(const WriteFormat& f) { return indexPageLayout(f.format()); }
 
 // The page's body as the format lays it out; false when it does not fit.
 bool encodeBody(std::uint8_t* page, const WriteFormat& f, const std::vector<Entry>& entries, std::size_t prefix)
 {
-    const Geometry g = geometry(f);
+    const IndexPageLayout g = geometry(f);
     std::vector<std::uint8_t> body;
     std::vector<std::size_t> ends;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         body.insert(body.end(), entries[i].begin() + long(i == 0 ? 0 : prefix), entries[i].end());
         ends.push_back(body.size());
     }
-    if (g.entriesAt + body.size() > f.pageSize || body.size() >= (g.entriesAt - g.maskAt) * 8)
+    if (g.entries + body.size() > f.pageSize || body.size() >= (g.entries - g.bitmap) * 8)
         return false;
-    std::memset(page + g.maskAt, 0, f.pageSize - g.maskAt);
+    std::memset(page + g.bitmap, 0, f.pageSize - g.bitmap);
     for (std::size_t e : ends)
-        page[g.maskAt + e / 8] |= std::uint8_t(1 << (e % 8));
+        page[g.bitmap + e / 8] |= std::uint8_t(1 << (e % 8));
     if (!body.empty())
-        std::memcpy(page + g.entriesAt, body.data(), body.size());
-    page[g.prefixAt] = std::uint8_t(prefix);
-    bytes::put16(page + 2, std::uint32_t(f.pageSize - g.entriesAt - body.size()));
+        std::memcpy(page + g.entries, body.data(), body.size());
+    page[g.prefix] = std::uint8_t(prefix);
+    bytes::put16(page + 2, std::uint32_t(f.pageSize - g.entries - body.size()));
     return true;
 }
 
@@ -127,12 +121,12 @@ private:
                 refuse(t_, "has a layout this engine does not know (page " + std::to_string(page.number) + ")");
         // The decoding is right only if it gives the page back byte for byte
         // (past the last entry a page may hold stale bytes).
-        const Geometry g = geometry(f_);
+        const IndexPageLayout g = geometry(f_);
         const std::uint8_t* p = tx_.read(page.number);
         std::vector<std::uint8_t> again(p, p + f_.pageSize);
         if (page.prefix > 255 || !encodeBody(again.data(), f_, page.entries, page.prefix) ||
-            !std::equal(again.begin() + long(g.prefixAt), again.begin() + long(g.entriesAt + page.used),
-                        p + g.prefixAt))
+            !std::equal(again.begin() + long(g.prefix), again.begin() + long(g.entries + page.used),
+                        p + g.prefix))
             refuse(t_, "has a layout this engine does not know (page " + std::to_string(page.number) + ")");
     }
 
@@ -144,8 +138,8 @@ private:
 
 std::vector<std::vector<Entry>> pack(const std::vector<Entry>& entries, const WriteFormat& f, bool leaf)
 {
-    const Geometry g = geometry(f);
-    const std::size_t room = std::min<std::size_t>(f.pageSize - g.entriesAt, (g.entriesAt - g.maskAt) * 8 - 1);
+    const IndexPageLayout g = geometry(f);
+    const std::size_t room = std::min<std::size_t>(f.pageSize - g.entries, (g.entries - g.bitmap) * 8 - 1);
     std::vector<std::vector<Entry>> pages(1);
     std::size_t sum = 0;
     for (const auto& e : entries) {
@@ -240,7 +234,7 @@ private:
     void put(std::uint32_t number, bool leaf, const std::vector<Entry>& own, std::uint32_t prev, std::uint32_t next,
              std::uint32_t tail)
     {
-        const Geometry g = geometry(f_);
+        const IndexPageLayout g = geometry(f_);
         const std::uint8_t* old = tx_.read(number);
         std::vector<std::uint8_t> page(old, old + f_.pageSize);
         if (old[0] != kLeafPage && old[0] != kNodePage)
@@ -248,9 +242,9 @@ private:
         page[0] = leaf ? kLeafPage : kNodePage;
         page[1] = 0x01;
         bytes::put32(page.data() + 4, t_.page);
-        bytes::put32(page.data() + g.prevAt, prev);
-        bytes::put32(page.data() + g.nextAt, next);
-        bytes::put32(page.data() + g.tailAt, tail);
+        bytes::put32(page.data() + g.prev, prev);
+        bytes::put32(page.data() + g.next, next);
+        bytes::put32(page.data() + g.tail, tail);
         const std::size_t prefix = own.empty() ? 0 : sharedPrefix(own.front(), own.back(), leaf);
         if (!encodeBody(page.data(), f_, own, prefix))
             refuse(t_, "does not fit its pages"); // pack() leaves room, so this is a fault of ours
