@@ -1,18 +1,17 @@
 #pragma once
 // Speech through Qt's text to speech (on Linux speech-dispatcher, with
-// espeak-ng's voices). The engine is started at the first question, never at
-// the program's start, and words wait in a queue of their own so that each is
-// spoken whole in its own language.
+// espeak-ng's voices). The engine is started at the first request, never at
+// the program's start, and lives on a thread of its own: speech-dispatcher
+// answers its clients synchronously, listing espeak-ng's voices can take
+// seconds, and a speech-dispatcher that hangs (as it can with no sound
+// device) must not stop the window. Words wait in a queue of their own so
+// that each is spoken whole in its own language.
 
 #include "platform/Speech.h"
 
-#include <QLocale>
+#include <QObject>
 
-#include <deque>
-#include <memory>
-#include <utility>
-
-class QTextToSpeech;
+class QThread;
 
 namespace platform {
 
@@ -21,22 +20,14 @@ public:
     QtSpeech();
     ~QtSpeech() override;
 
-    bool hasEngine() override;
-    bool hasVoice(const QString& language) override;
-    void say(const QString& text, const QString& language) override;
-    void stop() override;
+    void speak(const std::vector<SpokenWord>& words, Failed failed) override;
 
 private:
-    QTextToSpeech* engine();
-    void sayNext();
+    class Worker;
 
-    std::unique_ptr<QTextToSpeech> engine_;
-    bool tried_ = false;
-    // A word handed to the engine that it has not finished yet; started_ once
-    // the engine has begun it (an end that comes before is an earlier word's).
-    bool speaking_ = false;
-    bool started_ = false;
-    std::deque<std::pair<QString, QLocale>> waiting_;
+    QObject replies_; // on the caller's thread: failures come back through it
+    QThread* thread_ = nullptr;
+    Worker* worker_ = nullptr;
 };
 
 } // namespace platform

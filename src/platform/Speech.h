@@ -1,25 +1,32 @@
 #pragma once
-// Speaks words aloud, each in its own language. The caller asks first whether
-// it can (an engine at all, a voice for each language), then hands over the
-// words, which are spoken one after another while the call returns at once.
-// Languages are named by their two-letter codes: "en", "fr", "de", "it", "es",
-// "cs".
+// Speaks words aloud, each in its own language, named by its two-letter code
+// ("en", "fr", "de", "it", "es", "cs"). The call returns at once: an engine
+// may take seconds to start, and it speaks while the program goes on.
 
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 namespace platform {
+
+struct SpokenWord {
+    QString text;
+    QString language;
+};
+
+enum class SpeechFailure { NoEngine, NoVoice };
 
 class Speech {
 public:
     virtual ~Speech() = default;
-    // Whether a speech engine is there and working.
-    virtual bool hasEngine() = 0;
-    // Whether the engine has a voice for the language.
-    virtual bool hasVoice(const QString& language) = 0;
-    // Speaks text in the language once what was handed over before is spoken.
-    virtual void say(const QString& text, const QString& language) = 0;
-    // Stops speaking and forgets the words still waiting.
-    virtual void stop() = 0;
+    // Cuts short what is still being spoken, then speaks the words one after
+    // another. With no engine, or no voice for one of the words' languages,
+    // it speaks none of them and calls failed instead (with the language
+    // that has no voice), on the caller's thread, now or once the engine has
+    // answered.
+    using Failed = std::function<void(SpeechFailure failure, const QString& language)>;
+    virtual void speak(const std::vector<SpokenWord>& words, Failed failed) = 0;
 };
 
 } // namespace platform

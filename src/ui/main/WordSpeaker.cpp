@@ -6,8 +6,8 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 
-#include <utility>
 #include <vector>
 
 namespace ui {
@@ -30,33 +30,32 @@ WordSpeaker::WordSpeaker(const platform::Services& services, QWidget* parent)
 
 void WordSpeaker::speak(const QString& foreign, dictionary::Language foreignLanguage, const QString& czech)
 {
-    std::vector<std::pair<QString, QString>> words; // text, language
+    std::vector<platform::SpokenWord> words;
     if (!foreign.trimmed().isEmpty())
-        words.emplace_back(foreign, dictionary::languageCode(foreignLanguage));
+        words.push_back({foreign, dictionary::languageCode(foreignLanguage)});
     if (!czech.trimmed().isEmpty())
-        words.emplace_back(czech, dictionary::languageCode(dictionary::Language::Czech));
+        words.push_back({czech, dictionary::languageCode(dictionary::Language::Czech)});
     if (words.empty())
         return;
-
-    platform::Speech* speech = services_.speech;
-    if (!speech || !speech->hasEngine()) {
+    if (!services_.speech) {
         tell(noSpeechText_->text());
         return;
     }
-    for (const auto& [text, language] : words) {
-        if (!speech->hasVoice(language)) {
-            // The language by its own name, which reads the same in every
-            // interface language, and its code.
-            const QString name = QLocale(language).nativeLanguageName() + QStringLiteral(" (") + language
-                                 + QLatin1Char(')');
-            tell(noVoiceText_->text().arg(name));
+    // The engine may answer after this window is gone.
+    const QPointer<WordSpeaker> self(this);
+    services_.speech->speak(words, [self](platform::SpeechFailure failure, const QString& language) {
+        if (!self)
+            return;
+        if (failure == platform::SpeechFailure::NoEngine) {
+            self->tell(self->noSpeechText_->text());
             return;
         }
-    }
-    // A new command cuts short the words still being spoken.
-    speech->stop();
-    for (const auto& [text, language] : words)
-        speech->say(text, language);
+        // The language by its own name, which reads the same in every
+        // interface language, and its code.
+        const QString name = QLocale(language).nativeLanguageName() + QStringLiteral(" (") + language
+                             + QLatin1Char(')');
+        self->tell(self->noVoiceText_->text().arg(name));
+    });
 }
 
 void WordSpeaker::tell(const QString& text)

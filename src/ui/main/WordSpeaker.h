@@ -19,7 +19,8 @@ class WordSpeaker : public QWidget {
 public:
     WordSpeaker(const platform::Services& services, QWidget* parent);
 
-    // Empty words (both blank) speak nothing and ask nothing of the engine.
+    // A blank word is left out; with both blank nothing is asked of the
+    // engine. A failure's message may come once the engine has answered.
     void speak(const QString& foreign, dictionary::Language foreignLanguage, const QString& czech);
 
 private:

@@ -95,7 +95,7 @@ private slots:
         const QStringList before = f.screen();
         f.speak()->trigger();
         QCOMPARE(f.app.speech.said, (Said{{"second", language}, {"druhý", "cs"}}));
-        QCOMPARE(f.app.speech.stops, 1); // what was still being spoken stops first
+        QCOMPARE(f.app.speech.requests, 1);
         QVERIFY(f.app.messages.shown.empty());
         QCOMPARE(f.screen(), before);
     }
@@ -147,6 +147,7 @@ private slots:
         f.app.speech.engine = engine;
         f.speak()->trigger();
         QCOMPARE(int(f.app.speech.said.size()), said);
+        QCOMPARE(f.app.speech.requests, said > 0 ? 1 : 0);
         if (said == 1)
             QCOMPARE(f.app.speech.said.front().first, universal.isEmpty() ? czech : universal);
         QVERIFY(f.app.messages.shown.empty());
@@ -186,8 +187,27 @@ private slots:
         QCOMPARE(f.app.messages.shown.front().text, message);
         QCOMPARE(f.app.messages.shown.front().buttons, platform::MessageButtons::Ok);
         QVERIFY(f.app.speech.said.empty());
-        QCOMPARE(f.app.speech.stops, 0);
         QCOMPARE(f.screen(), before);
+    }
+
+    // An engine that answers late: the message comes then, and not at all
+    // once the window is gone.
+    void lateFailure()
+    {
+        Fixture f(QStringLiteral("EnCz"), kTwo);
+        QVERIFY(f.window->load());
+        f.app.speech.later = true;
+        f.speak()->trigger();
+        QVERIFY(f.app.messages.shown.empty());
+        QVERIFY(f.app.speech.pending);
+        f.app.speech.pending(platform::SpeechFailure::NoEngine, QString());
+        QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
+        QCOMPARE(f.app.messages.shown.front().text, lang::designText(lang::ids::lblNoSpeech));
+
+        f.speak()->trigger();
+        f.window.reset();
+        f.app.speech.pending(platform::SpeechFailure::NoVoice, QStringLiteral("cs"));
+        QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
     }
 
     // The message is in the interface language.
