@@ -11,6 +11,12 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   # Qt's own texts (the buttons of message boxes) in the interface languages
   qt6-translations-l10n
+  # speaking a word (Database menu): Qt's text to speech, its plugin for
+  # speech-dispatcher, and speech-dispatcher with the espeak-ng voices; Qt's
+  # CMake files for text to speech need those of QML (qt6-declarative-dev),
+  # which Debian 12's qt6-speech-dev does not pull in
+  qt6-speech-dev libqt6texttospeech6 qt6-speech-speechd-plugin qt6-declarative-dev
+  speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   # fuzzing with libFuzzer and the sanitizers
   clang libclang-rt-14-dev
   # the dictionary forms of inflected words: Hunspell and its dictionaries

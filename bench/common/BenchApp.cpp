@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <ctime>
+
 namespace bench {
 
 BenchApp::BenchApp(const QString& dictionary)
@@ -51,6 +53,17 @@ void paintLists(ui::MainWindow& w)
     w.txtCz()->viewport()->repaint();
 }
 
+namespace {
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+} // namespace
+
 std::optional<KeyTimes> typeWords(ui::MainWindow& window, int words, std::uint64_t seed)
 {
     WordGenerator gen(seed);
@@ -62,6 +75,7 @@ std::optional<KeyTimes> typeWords(ui::MainWindow& window, int words, std::uint64
         for (int i = 0; i < word.size(); ++i) {
             QElapsedTimer t;
             t.start();
+            const double cpu = threadCpuMs();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, word.mid(i, 1));
             QApplication::sendEvent(box, &press);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, word.mid(i, 1));
@@ -70,6 +84,7 @@ std::optional<KeyTimes> typeWords(ui::MainWindow& window, int words, std::uint64
             const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
             times.byLength[i + 1].push_back(ms);
             times.all.push_back(ms);
+            times.allCpu.push_back(threadCpuMs() - cpu);
         }
         QElapsedTimer t;
         t.start();

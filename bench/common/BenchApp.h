@@ -58,9 +58,11 @@ void paintLists(ui::MainWindow& window);
 // foreign search box, one key at a time, each word cleared again by
 // Backspace. Gives the milliseconds from each letter's key event to both
 // lists holding their new rows, painted; byLength[n] those of the n-th
-// letter. Empty when the window did not follow the keys.
+// letter; allCpu the same in the thread's CPU time, which a busy machine's
+// other work leaves alone. Empty when the window did not follow the keys.
 struct KeyTimes {
     std::vector<double> all;
+    std::vector<double> allCpu;
     std::vector<double> byLength[7];
     std::vector<double> backspace;
 };

@@ -1,7 +1,8 @@
 // Figure 3: the key stroke as the user has it, offscreen: from the key event
 // in the foreign search box to both lists holding their new rows, painted.
 // Each run types the first six letters of made-up words; the figure is the
-// median over the runs of each run's 50th and 99th percentiles.
+// median over the runs of each run's 50th and 99th percentiles, in wall time
+// and in the thread's CPU time.
 #include "BenchApp.h"
 #include "Figures.h"
 #include "SyntheticDictionary.h"
@@ -26,7 +27,7 @@ void keyStrokeFigures(const Config& config, std::vector<Figure>& out)
         BenchApp app(QString::fromStdString(file));
         if (!app.start())
             throw std::runtime_error("the main window did not open the made-up dictionary");
-        std::vector<double> p50, p99;
+        std::vector<double> p50, p99, p50Cpu, p99Cpu;
         const int runs = config.quick ? config.runs : 5;
         for (int r = 0; r < runs; ++r) {
             const auto times = typeWords(app.window(), words, 7 + static_cast<std::uint64_t>(r));
@@ -34,9 +35,13 @@ void keyStrokeFigures(const Config& config, std::vector<Figure>& out)
                 throw std::runtime_error("the window did not follow the keys");
             p50.push_back(percentile(times->all, 0.5));
             p99.push_back(percentile(times->all, 0.99));
+            p50Cpu.push_back(percentile(times->allCpu, 0.5));
+            p99Cpu.push_back(percentile(times->allCpu, 0.99));
         }
         out.push_back({"key stroke p50, " + label, summarize(p50), std::nullopt, "ms", ""});
         out.push_back({"key stroke p99, " + label, summarize(p99), std::nullopt, "ms", ""});
+        out.push_back({"key stroke p50 CPU, " + label, summarize(p50Cpu), std::nullopt, "ms", ""});
+        out.push_back({"key stroke p99 CPU, " + label, summarize(p99Cpu), std::nullopt, "ms", ""});
     }
 }
 

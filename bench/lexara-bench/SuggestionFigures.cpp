@@ -2,8 +2,10 @@
 // dictionary itself with two letters swapped and one doubled (so that
 // nothing begins so), each looked up as the hints line does it, with the
 // record cursor's closestWords. EnCz takes common English misspellings.
-// Figures: the mean time of one look-up and the slowest of them; and the
-// time of a look-up of the dictionary form of an inflected word.
+// Figures: the mean time of one look-up and the slowest of them, the slowest
+// also in the thread's CPU time (which a busy machine's other work leaves
+// alone); and the time of a look-up of the dictionary form of an inflected
+// word.
 #include "Figures.h"
 #include "SyntheticDictionary.h"
 
@@ -12,6 +14,7 @@
 #include "dictionary/RecordCursor.h"
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <span>
 #include <tuple>
@@ -24,6 +27,13 @@ const char* const kEnglishTypos[] = {"hosue", "beautifull", "recieve", "seperate
                                      "untill", "tommorow", "acommodate", "occured", "begining", "beleive",
                                      "freind", "goverment", "neccessary", "reccomend", "sucessful", "wich"};
 
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // The typed texts that find nothing in the cursor's file.
 std::vector<std::string> misses(dictionary::RecordCursor& cursor, std::vector<std::string> candidates)
@@ -48,23 +58,26 @@ void measure(const std::string& file, const std::string& label, const std::vecto
     const std::vector<std::string> typed = misses(cursor, candidates);
     if (typed.empty())
         throw std::runtime_error("no miss to look up");
-    std::vector<double> mean, slowest;
+    std::vector<double> mean, slowest, slowestCpu;
     std::size_t offered = 0;
     for (int r = 0; r < config.runs; ++r) {
-        double worst = 0;
+        double worst = 0, worstCpu = 0;
         const double t0 = nowMs();
         for (const std::string& w : typed) {
-            const double t = nowMs();
+            const double t = nowMs(), c = threadCpuMs();
             offered += cursor.closestWords(dictionary::Field::Universal, QString::fromStdString(w), 5).size();
+            worstCpu = std::max(worstCpu, threadCpuMs() - c);
             worst = std::max(worst, nowMs() - t);
         }
         mean.push_back((nowMs() - t0) / static_cast<double>(typed.size()));
         slowest.push_back(worst);
+        slowestCpu.push_back(worstCpu);
     }
     std::fprintf(stderr, "suggestions %s: %zu misses, %.1f words offered each\n", label.c_str(), typed.size(),
                  static_cast<double>(offered) / static_cast<double>(typed.size() * static_cast<std::size_t>(config.runs)));
     out.push_back({"suggestions for a miss, " + label, summarize(mean), std::nullopt, "ms", ""});
     out.push_back({"suggestions for a miss, slowest, " + label, summarize(slowest), std::nullopt, "ms", ""});
+    out.push_back({"suggestions for a miss, slowest CPU, " + label, summarize(slowestCpu), std::nullopt, "ms", ""});
 }
 
 // The dictionary form of inflected words, as the hints line looks it up

@@ -5,6 +5,7 @@
 #include "platform/DesktopShell.h"
 #include "platform/ProcessEnd.h"
 #include "platform/QtMessageBoxes.h"
+#include "platform/QtSpeech.h"
 #include "platform/Services.h"
 #include "app/Startup.h"
 #include "platform/SteadyHoldClock.h"
@@ -27,7 +28,8 @@ int main(int argc, char* argv[])
     const QString dataFolder = platform::chooseDataFolder(appFolder, platform::userDataFolder());
     for (const QString& failure : platform::prepareDataFolder(appFolder, dataFolder).failures)
         qWarning("lexara: %s", qPrintable(failure));
-    const platform::Services services{&messages, &shell, &end, &clock, appFolder, dataFolder};
+    platform::QtSpeech speech;
+    const platform::Services services{&messages, &shell, &end, &clock, appFolder, dataFolder, &speech};
     platform::AppState state;
     lang::Translator translator(services, state);
 

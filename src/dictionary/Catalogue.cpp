@@ -17,6 +17,19 @@ Language foreignLanguageOf(const QString& code)
     return row < 0 ? Language::English : kCatalogue[static_cast<std::size_t>(row)].foreignLanguage;
 }
 
+QString languageCode(Language language)
+{
+    switch (language) {
+    case Language::Czech: return QStringLiteral("cs");
+    case Language::English: return QStringLiteral("en");
+    case Language::French: return QStringLiteral("fr");
+    case Language::German: return QStringLiteral("de");
+    case Language::Italian: return QStringLiteral("it");
+    case Language::Spanish: return QStringLiteral("es");
+    }
+    return QStringLiteral("en");
+}
+
 QString dictionaryPath(const QString& dataFolder, const QString& code)
 {
     QString folder = dataFolder;

@@ -35,6 +35,10 @@ int catalogueRowOf(const QString& code);
 // that is none of the six.
 Language foreignLanguageOf(const QString& code);
 
+// The two-letter code of a language ("cs", "en", "fr", "de", "it", "es"),
+// as voices are named: the Universal dictionary's words are spoken in Czech.
+QString languageCode(Language language);
+
 // The full path of a dictionary's file: the data folder (the application
 // folder, or the user's own when that cannot be written), "data", the
 // code and ".mdb".

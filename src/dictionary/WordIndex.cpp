@@ -278,29 +278,18 @@ void WordIndex::order(int searched, Field f, Language language, SortKeys& keys)
     // The ranks of the rows with a value, in the order of their folded keys.
     // Equal texts now stand next to each other: one key for each run.
     keys.clear();
-    o.letters.clear();
-    o.runRanks.clear();
-    o.folded.clear();
-    o.foldedEnds.clear();
     std::vector<std::uint32_t>& runStarts = keys.runStarts; // ranks, and the end
+    std::vector<std::uint32_t> keyEnds;                     // in keys.text(), for each run
     for (std::uint32_t r = o.nullCount; r < n; ++r) {
         const std::string_view t = text(byRank[r], f);
         if (r == o.nullCount || t != text(byRank[r - 1], f)) {
-            const std::size_t start = keys.text().size();
             appendFolded(keys.text(), t);
-            const std::string_view key = std::string_view(keys.text()).substr(start);
-            o.letters.push_back(letterSignature(key));
-            o.runRanks.push_back(r);
-            o.folded += key;
-            o.foldedEnds.push_back(static_cast<std::uint32_t>(o.folded.size()));
+            keyEnds.push_back(static_cast<std::uint32_t>(keys.text().size()));
             keys.close(static_cast<std::uint32_t>(runStarts.size()));
             runStarts.push_back(r);
         }
     }
-    o.letters.shrink_to_fit();
-    o.runRanks.shrink_to_fit();
-    o.folded.shrink_to_fit();
-    o.foldedEnds.shrink_to_fit();
+    groupByLength(o, keys.text(), keyEnds, runStarts);
     runStarts.push_back(n);
     o.byKey.clear();
     o.byKey.reserve(values);
@@ -308,6 +297,36 @@ void WordIndex::order(int searched, Field f, Language language, SortKeys& keys)
         for (std::uint32_t r = runStarts[run]; r < runStarts[run + 1]; ++r)
             o.byKey.push_back(r);
     });
+}
+
+void WordIndex::groupByLength(Ordered& o, std::string_view keys, std::span<const std::uint32_t> keyEnds,
+                              std::span<const std::uint32_t> runRanks)
+{
+    const auto lengthOf = [&](std::size_t i) { return keyEnds[i] - (i == 0 ? 0 : keyEnds[i - 1]); };
+    std::uint32_t longest = 0;
+    for (std::size_t i = 0; i < keyEnds.size(); ++i)
+        longest = std::max(longest, lengthOf(i));
+    o.lengthStarts.assign(longest + 2, 0);
+    for (std::size_t i = 0; i < keyEnds.size(); ++i)
+        ++o.lengthStarts[lengthOf(i) + 1];
+    std::partial_sum(o.lengthStarts.begin(), o.lengthStarts.end(), o.lengthStarts.begin());
+    o.foldedStarts.assign(longest + 1, 0);
+    for (std::uint32_t length = 1; length <= longest; ++length)
+        o.foldedStarts[length] = o.foldedStarts[length - 1] + (length - 1) * (o.lengthStarts[length] - o.lengthStarts[length - 1]);
+
+    // A stable counting sort: rank order stays within each length.
+    std::vector<std::uint32_t> next(o.lengthStarts.begin(), o.lengthStarts.end() - 1);
+    o.letters.assign(keyEnds.size(), 0);
+    o.runRanks.assign(keyEnds.size(), 0);
+    o.folded.assign(keys.size(), '\0');
+    for (std::size_t i = 0; i < keyEnds.size(); ++i) {
+        const std::uint32_t length = lengthOf(i);
+        const std::string_view key = keys.substr(keyEnds[i] - length, length);
+        const std::uint32_t at = next[length]++;
+        o.letters[at] = letterSignature(key);
+        o.runRanks[at] = runRanks[i];
+        std::memcpy(o.folded.data() + o.foldedStarts[length] + (at - o.lengthStarts[length]) * length, key.data(), length);
+    }
 }
 
 std::optional<WordIndex::RowNumber> WordIndex::find(Bookmark bookmark) const
@@ -482,18 +501,22 @@ std::vector<WordIndex::RowNumber> WordIndex::closest(Field f, std::string_view t
         std::string_view key;
     };
     std::vector<Hit> hits;
-    for (std::size_t i = 0; i < o.letters.size(); ++i) {
-        const std::uint32_t start = i == 0 ? 0 : o.foldedEnds[i - 1];
-        const int candidateLength = static_cast<int>(o.foldedEnds[i] - start);
-        if (std::abs(candidateLength - length) > limit)
-            continue;
-        if (!signaturesWithin(o.letters[i], want, limit))
-            continue;
-        const std::string_view candidate = std::string_view(o.folded).substr(start, static_cast<std::size_t>(candidateLength));
-        const int edits = distanceTo(candidate);
-        if (edits <= limit && edits > 0)
-            hits.push_back({edits, o.letters[i] == want && candidateLength == length, candidate[0] == key[0],
-                            std::abs(candidateLength - length), o.runRanks[i], candidate});
+    // Only the keys of lengths within reach: each length's entries in one pass.
+    const int longest = static_cast<int>(o.lengthStarts.size()) - 2;
+    for (int candidateLength = std::max(1, length - limit); candidateLength <= std::min(longest, length + limit);
+         ++candidateLength) {
+        const auto width = static_cast<std::size_t>(candidateLength);
+        const std::uint32_t first = o.lengthStarts[width], end = o.lengthStarts[width + 1];
+        const char* keys = o.folded.data() + o.foldedStarts[width];
+        for (std::uint32_t i = first; i < end; ++i) {
+            if (!signaturesWithin(o.letters[i], want, limit))
+                continue;
+            const std::string_view candidate(keys + (i - first) * width, width);
+            const int edits = distanceTo(candidate);
+            if (edits <= limit && edits > 0)
+                hits.push_back({edits, o.letters[i] == want && candidateLength == length, candidate[0] == key[0],
+                                std::abs(candidateLength - length), o.runRanks[i], candidate});
+        }
     }
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         if (a.edits != b.edits)
@@ -525,7 +548,7 @@ std::size_t WordIndex::memoryBytes() const
                         bytesOf(bookmarkOrder_);
     for (const Ordered& o : ordered_)
         bytes += bytesOf(o.byRank) + bytesOf(o.byKey) + bytesOf(o.letters) + bytesOf(o.runRanks) +
-                 o.folded.capacity() + bytesOf(o.foldedEnds);
+                 o.folded.capacity() + bytesOf(o.lengthStarts) + bytesOf(o.foldedStarts);
     return bytes;
 }
 

@@ -106,18 +106,28 @@ private:
         std::vector<RowNumber> byRank;      // rank -> row, rows without a value first
         std::vector<std::uint32_t> byKey;   // ranks of rows with a value, by (folded key, rank)
         std::uint32_t nullCount = 0;        // rows without a value: the first ranks
-        // One signature for each run of equal texts, in rank order: the
+        // For the closest words: one entry for each run of equal texts,
+        // grouped by the length of its folded key (shortest first), in rank
+        // order within a length, so that a look-up reads only the few
+        // lengths near the typed word's, each in one pass. letters: the
         // letters in the folded key (a bit each, and again for those it holds
         // twice).
         std::vector<std::uint64_t> letters;
         std::vector<std::uint32_t> runRanks; // the run's first rank
-        // The folded keys of the runs one after the other, so that a look-up
-        // reads them in one pass; foldedEnds[i] is where run i's key ends.
+        // The folded keys one after the other: those of one length are a
+        // table of rows of that width.
         std::string folded;
-        std::vector<std::uint32_t> foldedEnds;
+        // Of length n: the entries from lengthStarts[n] to lengthStarts[n + 1],
+        // their keys from foldedStarts[n] in folded.
+        std::vector<std::uint32_t> lengthStarts;
+        std::vector<std::uint32_t> foldedStarts;
     };
     class SortKeys;
     void order(int searched, Field f, Language language, SortKeys& keys);
+    // Fills the closest words' entries of o from the runs' folded keys (one
+    // after the other in keys, run i's ending at keyEnds[i]) and first ranks.
+    static void groupByLength(Ordered& o, std::string_view keys, std::span<const std::uint32_t> keyEnds,
+                              std::span<const std::uint32_t> runRanks);
 
     Language foreign_ = Language::English;
     std::vector<Bookmark> bookmarks_;

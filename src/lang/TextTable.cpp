@@ -6,7 +6,7 @@
 namespace lang {
 namespace {
 
-constexpr std::array<TextEntry, 77> kTable = {{
+constexpr std::array<TextEntry, 80> kTable = {{
     {1000, "frmDic mFile", "&File"},
     {1001, "frmDic mFen", "&English - Czech"},
     {1002, "frmDic mFfr", "&France - Czech"},
@@ -84,6 +84,9 @@ constexpr std::array<TextEntry, 77> kTable = {{
     {1083, "frmDic mDfullText", "Find in &text..."},
     {1084, "frmFullText lblFullText", "&Word to find in every entry (Enter):"},
     {1085, "frmFullText lblNoEntry", "No entry contains \"%1\"."},
+    {1086, "frmDic mDspeak", "&Hear the word"},
+    {1087, "frmDic lblNoSpeech", "Words cannot be spoken: no speech engine is installed (speech-dispatcher with espeak-ng)."},
+    {1088, "frmDic lblNoVoice", "Words cannot be spoken: the speech engine has no voice for %1 (espeak-ng has one)."},
 }};
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The interface's vocabulary: every text identifier in use (1000 to 1066,
-// 1080 to 1085),
+// The interface's vocabulary: every text identifier in use (1000 to 1070,
+// 1080 to 1088),
 // where it is shown and its English design text, which a window shows until a
 // language file replaces it.
 
@@ -19,7 +19,7 @@ struct TextEntry {
 };
 
 constexpr TextId kFirstTextId = 1000;
-constexpr TextId kLastTextId = 1085;
+constexpr TextId kLastTextId = 1088;
 
 std::span<const TextEntry> textTable();
 // The design text of an identifier in use; empty for any other number.
@@ -49,6 +49,7 @@ constexpr TextId lblEmpty = 1064, lblErrD = 1065, lblBusy = 1066;
 constexpr TextId mView = 1067, mVlarger = 1068, mVsmaller = 1069, mVnormal = 1070;
 constexpr TextId lblNothing = 1080, lblDidYouMean = 1081, lblForm = 1082;
 constexpr TextId mDfullText = 1083, lblFullText = 1084, lblNoEntry = 1085;
+constexpr TextId mDspeak = 1086, lblNoSpeech = 1087, lblNoVoice = 1088;
 } // namespace ids
 
 } // namespace lang

@@ -6,6 +6,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Shell.h"
+#include "platform/Speech.h"
 
 #include <QString>
 
@@ -23,6 +24,8 @@ struct Services {
     // folder, or the user's own folder when that cannot be written (see
     // DataFolder.h). Same rules of form as appFolder.
     QString dataFolder = appFolder;
+    // Speaking words; none: no engine.
+    Speech* speech = nullptr;
 };
 
 // The full path of a file given relative to the application folder; one

@@ -315,6 +315,13 @@ private slots:
         QTest::newRow("en nothing near") << en << house << "xylophone" << QStringList{};
         QTest::newRow("en too short to guess") << en << QStringList{"ab", "ba"} << "bb" << QStringList{};
         QTest::newRow("en 4 letters: 1 edit") << en << QStringList{"word", "ward", "wild"} << "wrod" << QStringList{"word"};
+        // Words are looked at by length: the shortest and longest lengths
+        // within reach, and lengths beyond the longest word, count too.
+        QTest::newRow("en longer than every word") << en << QStringList{"cat", "cart", "at"} << "carts" << QStringList{"cart", "cat"};
+        QTest::newRow("en the longest word, 2 more") << en << QStringList{"elephants", "elf", "elephant"} << "elephan"
+                                                     << QStringList{"elephant", "elephants"};
+        QTest::newRow("en 2 shorter") << en << QStringList{"kangaroos", "kangaro", "kangarooses"} << "kangaroose"
+                                      << QStringList{"kangaroos", "kangarooses"};
         const auto cs = int(Language::Czech);
         QTest::newRow("cs knhia") << cs << QStringList{"kniha", "knihovna", "kino"} << "knhia" << QStringList{"kniha"};
         QTest::newRow("cs slovnk, accents not typed") << cs << QStringList{"slovník", "slovo", "slon"} << "slovnk" << QStringList{"slovník", "slovo", "slon"};

@@ -27,6 +27,7 @@
 #include "ui/main/FullTextWindow.h"
 #include "ui/main/SearchHints.h"
 #include "ui/main/WordSearch.h"
+#include "ui/main/WordSpeaker.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -336,6 +337,8 @@ void MainWindow::buildMenus()
     command(addEntry(database, "mDedit", mDedit, QKeySequence(Qt::Key_F2), false), [this] { editCommand(); });
     command(addEntry(database, "mDfullText", lang::ids::mDfullText, QKeySequence(Qt::CTRL | Qt::Key_T), false),
             [this] { fullText_->open(); });
+    command(addEntry(database, "mDspeak", lang::ids::mDspeak, QKeySequence(Qt::Key_F5), false),
+            [this] { speakCommand(); });
 
     QMenu* language = addMenu("mLang", mLang);
     const std::array<const char*, 7> languageEntryNames = {"mLcz", "mLen", "mLfr", "mLde",
@@ -488,8 +491,18 @@ void MainWindow::buildDictionaryParts()
         txtCzech_->setText(QString());
         data1_->setBookmark(bookmark);
     });
+    speaker_ = new WordSpeaker(services_, this);
     navigation_ = std::make_unique<RecordNavigation>(*data1_, cmdPrevious_, cmdNext_);
     connect(data1_, &dictionary::RecordCursor::busyChanged, this, [this](bool busy) { lblBusy_->setVisible(busy); });
+}
+
+void MainWindow::speakCommand()
+{
+    using dictionary::Field;
+    if (!data1_->hasCurrentRow())
+        return;
+    const int row = data1_->position();
+    speaker_->speak(data1_->text(row, Field::Universal), data1_->foreignLanguage(), data1_->text(row, Field::Czech));
 }
 
 void MainWindow::cmdFirstClick() { navigation_->first(); }

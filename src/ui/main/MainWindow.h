@@ -47,6 +47,7 @@ class FullTextWindow;
 class RecordNavigation;
 class SearchHints;
 class WordSearch;
+class WordSpeaker;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -103,6 +104,8 @@ public:
     SearchHints& searchHints() const { return *searchHints_; }
     // Find in text (Database menu, Ctrl+T).
     FullTextWindow& fullText() const { return *fullText_; }
+    // Hear the word (Database menu, F5): speaks the current entry.
+    void speakCommand();
     // The keeper of the record editor frmAdd.
     EditorHost& editorHost() const { return *editorHost_; }
     // A menu entry by its index (its text identifier, 1000 to 1027).
@@ -216,6 +219,7 @@ private:
     WordSearch* wordSearch_ = nullptr;
     SearchHints* searchHints_ = nullptr;
     FullTextWindow* fullText_ = nullptr;
+    WordSpeaker* speaker_ = nullptr;
     std::unique_ptr<RecordNavigation> navigation_;
     EditorHost* editorHost_ = nullptr;
     EditorCursorHook editorCursor_;

@@ -1,7 +1,10 @@
 #pragma once
 // Recording stand-ins for the program's outside pieces, for tests: message
 // boxes that a test answers, a shell and an end of the program that are only
-// recorded, a scripted hold clock, and an application folder of the test's own.
+// recorded, a scripted hold clock, a recording speech engine, and an
+// application folder of the test's own.
+
+#include "FakeSpeech.h"
 
 #include "platform/AppState.h"
 #include "platform/HoldClock.h"
@@ -113,6 +116,7 @@ public:
         services.shell = &shell;
         services.end = &end;
         services.clock = &clock;
+        services.speech = &speech;
         services.appFolder = dir.path();
         services.dataFolder = dir.path();
         QDir(dir.path()).mkpath(QStringLiteral("lang"));
@@ -150,6 +154,7 @@ public:
     FakeShell shell;
     FakeProgramEnd end;
     FakeHoldClock clock;
+    FakeSpeech speech;
     platform::Services services;
     platform::AppState state;
 };
