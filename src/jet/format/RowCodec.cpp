@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "jet/format/ExtendedDateTime.h"
 #include "jet/format/LongValue.h"
 #include "jet/storage/Pager.h"
 #include "jet/format/TextCodec.h"
@@ -212,6 +213,13 @@ void RowCodec::decode(Pager& pager, std::size_t index, ByteSpan row, const Field
     case ColumnType::Single: need(4); out = getFloat(b, 0); return;
     case ColumnType::Double: need(8); out = getDouble(b, 0); return;
     case ColumnType::DateTime: need(8); out = DateTime{getDouble(b, 0)}; return;
+    case ColumnType::ExtendedDateTime: {
+        const auto value = decodeExtendedDateTime(b);
+        if (!value)
+            throw Error("column \"" + c.name + "\" holds a Date/Time Extended value not in Access's layout");
+        out = *value;
+        return;
+    }
     case ColumnType::Guid: {
         need(16);
         Guid g;
