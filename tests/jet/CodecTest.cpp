@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Check.h"
+#include "jet/format/ExtendedDateTime.h"
 #include "jet/storage/Pager.h"
 #include "jet/format/RowCodec.h"
 #include "jet/format/TextCodec.h"
@@ -33,6 +34,43 @@ TEST(dates_to_text)
     };
     for (const auto& c : cases)
         CHECK_EQ(jet::formatDateTime(c.days), std::string(c.text));
+}
+
+// Date/Time Extended cells: the 42 ASCII bytes Access stores, read to a value,
+// shown as text and written back byte for byte; cells out of that layout or
+// outside years 1-9999 are refused.
+TEST(extended_dates_from_their_stored_digits)
+{
+    struct Case {
+        const char* stored; // without the trailing zero byte
+        const char* text;   // empty: refused
+    };
+    const std::vector<Case> cases{
+        {"0000000000000000000:0000000000000000000:7", "0001-01-01 00:00:00.0000000"},
+        {"0000000000000000058:0000000000000000001:7", "0001-02-28 00:00:00.0000001"},
+        {"0000000000000000059:0000000000000000000:7", "0001-03-01 00:00:00.0000000"},
+        {"0000000000000730178:0000000000000000000:7", "2000-02-29 00:00:00.0000000"},
+        {"0000000000000737954:0000000819123456789:7", "2021-06-14 22:45:12.3456789"},
+        {"0000000000003652058:0000000863999999999:7", "9999-12-31 23:59:59.9999999"},
+        {"0000000000003652059:0000000000000000000:7", ""}, // the year 10000
+        {"0000000000000737954:0000000864000000000:7", ""}, // a day of more than 86400 seconds
+        {"0000000000000737954:000000081912345678x:7", ""},
+        {"0000000000000737954-0000000819123456789:7", ""},
+        {"0000000000000737954:0000000819123456789:6", ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> cell(c.stored, c.stored + std::strlen(c.stored));
+        cell.push_back(0);
+        const auto value = jet::decodeExtendedDateTime(cell);
+        CHECK_EQ(value.has_value(), *c.text != 0);
+        if (!value)
+            continue;
+        CHECK_EQ(jet::toText(jet::Value(*value)), std::string(c.text));
+        const auto back = jet::encodeExtendedDateTime(*value);
+        CHECK(std::vector<std::uint8_t>(back.begin(), back.end()) == cell);
+    }
+    const std::uint8_t shortCell[41] = {};
+    CHECK(!jet::decodeExtendedDateTime(shortCell).has_value());
 }
 
 TEST(numbers_to_text)

@@ -1,5 +1,5 @@
 // Index keys as Access writes them: every index of every shared database,
-// Access 97 to 2010, recomputed from its rows must equal the entries Access
+// Access 97 to 2019, recomputed from its rows must equal the entries Access
 // stored; single keys from those entries pin the encoding of each kind; a
 // changed row or an unknown sort order is reported as such.
 
@@ -85,7 +85,8 @@ TEST(every_index_of_every_shared_database_is_consistent)
         std::cerr << "  " << kind << ": " << n << '\n';
     for (const char* kind : {"Text (Jet 3 order)", "Text (Jet 3 order) descending", "Text (Jet 4 order)",
                              "Byte", "Integer", "Long Integer", "Currency", "Single", "Double", "Date/Time",
-                             "Yes/No", "Replication ID", "Replication ID descending", "several columns"})
+                             "Yes/No", "Replication ID", "Replication ID descending", "Date/Time Extended",
+                             "Date/Time Extended descending", "several columns"})
         CHECK(proven.count(kind) == 1);
 }
 

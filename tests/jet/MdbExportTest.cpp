@@ -22,6 +22,7 @@
 // and we list it at its original slot (its stable id), so those tables are
 // compared as multisets of rows.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -213,8 +214,10 @@ void compareTable(jet::Database& db, const std::string& file, const std::string&
     // mdb-export reads a calculated column's stored result as the type its
     // definition names, which is not the result's: those columns are
     // compared with what Access computed in calculated_columns_read_their_stored_result.
+    // It prints no Date/Time Extended value at all: those are compared with
+    // Jackcess's in access_2016_and_2019_files_read.
     for (std::size_t c = 0; c < def.columns.size(); ++c) {
-        if (!def.columns[c].isCalculated())
+        if (!def.columns[c].isCalculated() && def.columns[c].type != jet::ColumnType::ExtendedDateTime)
             continue;
         for (auto& row : rows)
             row[c] = jet::Null{};
@@ -282,6 +285,68 @@ TEST(every_accdb_table_matches_mdb_export)
         }
     }
     CHECK(tables >= 8);
+}
+
+// Access 2016 (version byte 5) and Access 2019 (6) files: their version, and
+// the Date/Time Extended values of a column, keyed by the row's ID, as the
+// Jackcess project reads them (its LocalDateTime values, written out to the
+// 100 ns the column holds); null is empty. The columns mdb-export reads are
+// compared with it in every_accdb_table_matches_mdb_export, and the indexes
+// (ascending and descending ones on the Date/Time Extended column among them)
+// are checked in jet.IndexKeyTest.
+TEST(access_2016_and_2019_files_read)
+{
+    struct Case {
+        const char* file;
+        jet::Version version;
+        const char* table;
+        const char* column;
+        std::vector<std::pair<int, std::string>> values;
+    };
+    const std::vector<Case> cases{
+        {"empty2016.accdb", jet::Version::Ace16, "", "", {}},
+        {"extDateTestV2019.accdb",
+         jet::Version::Ace17,
+         "Table1",
+         "DateExt",
+         {{1, "2020-06-17 00:00:00.0000000"},
+          {2, "2021-06-14 00:00:00.0000000"},
+          {3, "2021-06-14 12:45:00.0000000"},
+          {4, "2021-06-14 01:45:00.0000000"},
+          {5, ""},
+          {6, "2021-06-14 22:45:12.3456789"},
+          {7, "1765-06-14 12:45:00.0000000"},
+          {8, "0100-06-14 12:45:00.1234567"},
+          {9, "1265-06-14 12:45:00.0000000"}}},
+    };
+    for (const auto& c : cases) {
+        const std::string path = fixture::testDataDir() + "/../accdb/" + c.file;
+        jet::Database db = jet::Database::open(path);
+        CHECK(db.format().version == c.version);
+        CHECK(fixture::readEverything(db) > 0);
+        if (c.values.empty())
+            continue;
+        const jet::TableDef def = db.tableDef(c.table);
+        const jet::Column* column = def.findColumn(c.column);
+        CHECK(column && column->type == jet::ColumnType::ExtendedDateTime);
+        if (!column)
+            continue;
+        std::size_t at = 0, id = 0;
+        for (std::size_t i = 0; i < def.columns.size(); ++i) {
+            at = def.columns[i].name == c.column ? i : at;
+            id = def.columns[i].name == "ID" ? i : id;
+        }
+        std::vector<std::pair<int, std::string>> read;
+        db.forEachRow(def, [&](jet::RowId, const std::vector<jet::Value>& values) {
+            read.emplace_back(std::get<std::int32_t>(values[id]), jet::toText(values[at]));
+        });
+        std::sort(read.begin(), read.end());
+        CHECK_EQ(read.size(), c.values.size());
+        for (std::size_t i = 0; i < read.size() && i < c.values.size(); ++i) {
+            CHECK_EQ(read[i].first, c.values[i].first);
+            CHECK_EQ(read[i].second, c.values[i].second);
+        }
+    }
 }
 
 // The results Access stored in the calculated columns of its Access 2010

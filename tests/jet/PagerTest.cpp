@@ -1,6 +1,9 @@
-// The pager: page bounds, the cache, and reading again after forget().
+// The pager: page bounds, the cache, reading again after forget(), and
+// reading runs of pages ahead.
 
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "Check.h"
@@ -60,6 +63,56 @@ TEST(forget_reads_the_source_again)
     pager.page(2);
     pager.forgetAll();
     CHECK_EQ((*pager.page(2))[0], 0xCD);
+}
+
+// A buffer that, like a file, reads ahead cheaply, and counts its reads.
+class CountingSource final : public jet::PageSource {
+public:
+    explicit CountingSource(std::unique_ptr<jet::MemorySource> inner) : inner_(std::move(inner)) {}
+    const std::string& name() const override { return inner_->name(); }
+    std::uint64_t size() const override { return inner_->size(); }
+    void read(std::uint64_t offset, std::span<std::uint8_t> out) override
+    {
+        ++reads;
+        inner_->read(offset, out);
+    }
+    bool readsAheadCheaply() const override { return true; }
+    int reads = 0;
+
+private:
+    std::unique_ptr<jet::MemorySource> inner_;
+};
+
+TEST(prefetch_reads_each_run_of_pages_at_once)
+{
+    auto src = std::make_unique<CountingSource>(source(11));
+    CountingSource* counting = src.get();
+    jet::Pager pager(std::move(src));
+    pager.setPageSize(16);
+    pager.setCacheCapacity(64);
+    pager.page(3);
+    const std::vector<std::uint32_t> wanted{2, 3, 4, 5, 7, 9, 10, 11, 12};
+    counting->reads = 0;
+    pager.prefetch(wanted);
+    // 2 alone (3 is cached), 4-5 in one read, 7 alone, 9-10 in one read,
+    // 11 and 12 past the end: only the two runs are read ahead.
+    CHECK_EQ(counting->reads, 2);
+    CHECK_EQ(pager.pagesRead(), 5u);
+    for (std::uint32_t p : {4u, 5u, 9u, 10u}) {
+        const jet::PageRef page = pager.page(p);
+        CHECK_EQ((*page)[0], p);
+        CHECK_EQ((*page)[15], p);
+    }
+    CHECK_EQ(counting->reads, 2);
+    CHECK_EQ((*pager.page(7))[0], 7);
+    CHECK_EQ(counting->reads, 3);
+    CHECK_JET_ERROR(pager.page(11), "out of range");
+
+    // A source that does not read ahead cheaply is left alone.
+    jet::Pager plain(source(11));
+    plain.setPageSize(16);
+    plain.prefetch(wanted);
+    CHECK_EQ(plain.pagesRead(), 0u);
 }
 
 } // namespace

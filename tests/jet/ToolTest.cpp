@@ -223,14 +223,33 @@ TEST(accdb_files_read_and_refuse_writes)
     CHECK(r.output.find("row2,(not supported: attachments and multi-valued fields),row2-memo,row2-memo,") !=
           std::string::npos);
 
-    const auto original = fixture::readBytes(dir + "delTestV2010.accdb");
-    const std::string copy = writeCopy(original, "accdb");
-    r = run("insert '" + copy + "' Table a=x");
-    const auto after = fixture::readBytes(copy);
-    std::filesystem::remove(copy);
-    CHECK_EQ(r.status, 1);
-    CHECK(r.output.find("Access 2007 and later files (.accdb) are read-only here") != std::string::npos);
-    CHECK(after == original);
+    // Access 2010, 2016 (version byte 5) and 2019 (6) files alike.
+    for (const char* file : {"delTestV2010.accdb", "empty2016.accdb", "extDateTestV2019.accdb"}) {
+        const auto original = fixture::readBytes(dir + file);
+        const std::string copy = writeCopy(original, "accdb");
+        r = run("insert '" + copy + "' Table1 ID=10");
+        const auto after = fixture::readBytes(copy);
+        std::filesystem::remove(copy);
+        CHECK_EQ(r.status, 1);
+        CHECK(r.output.find("Access 2007 and later files (.accdb) are read-only here") != std::string::npos);
+        CHECK(after == original);
+    }
+}
+
+TEST(access_2019_file_exports_extended_dates_and_checks_clean)
+{
+    const std::string file = "'" + fixture::testDataDir() + "/../accdb/extDateTestV2019.accdb'";
+    Run r = run("export " + file + " Table1", false);
+    CHECK_EQ(r.status, 0);
+    CHECK(r.output.find(",2021-06-14 22:45:12.3456789,") != std::string::npos);
+    CHECK(r.output.find(",0100-06-14 12:45:00.1234567,") != std::string::npos);
+
+    r = run("check " + file, false);
+    CHECK_EQ(r.status, 0);
+    CHECK(r.output.find("Table1: index DateExtAsc (DateExt): consistent: ") != std::string::npos);
+    CHECK(r.output.find("Table1: index DateExtDesc (DateExt desc): consistent: ") != std::string::npos);
+    CHECK(r.output.find("INCONSISTENT") == std::string::npos);
+    CHECK(r.output.find("not checked") == std::string::npos);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "jet/format/DecimalText.h"
+#include "jet/format/ExtendedDateTime.h"
 #include "jet/format/TextCodec.h"
 
 namespace jet {
@@ -34,6 +35,13 @@ void decodeInlineCell(const Format& format, text::CodePage codePage, const Colum
     case ColumnType::Single: need(4); out = getFloat(b, 0); return;
     case ColumnType::Double: need(8); out = getDouble(b, 0); return;
     case ColumnType::DateTime: need(8); out = DateTime{getDouble(b, 0)}; return;
+    case ColumnType::ExtendedDateTime: {
+        const auto value = decodeExtendedDateTime(b);
+        if (!value)
+            throw Error("column \"" + c.name + "\" holds a Date/Time Extended value not in Access's layout");
+        out = *value;
+        return;
+    }
     case ColumnType::Guid: {
         need(16);
         Guid g;

@@ -21,6 +21,7 @@ const char* columnTypeName(ColumnType t)
     case ColumnType::Numeric: return "Decimal";
     case ColumnType::Complex: return "Complex";
     case ColumnType::BigInt: return "Large Number";
+    case ColumnType::ExtendedDateTime: return "Date/Time Extended";
     }
     return "Unknown";
 }
@@ -39,6 +40,7 @@ unsigned fixedSizeOf(ColumnType t)
     case ColumnType::Numeric: return 17;
     case ColumnType::Complex: return 4;
     case ColumnType::BigInt: return 8;
+    case ColumnType::ExtendedDateTime: return 42;
     default: return 0;
     }
 }

@@ -22,6 +22,7 @@ enum class ColumnType : std::uint8_t {
     Numeric = 0x10,  // Decimal: sign byte and a 128-bit magnitude
     Complex = 0x12,  // Access 2007+: the key of an attachment or multi-value list
     BigInt = 0x13,   // Access 2016+: 64 bits
+    ExtendedDateTime = 0x14, // Access 2019: "Date/Time Extended", 42 bytes of ASCII digits
 };
 
 const char* columnTypeName(ColumnType t);

@@ -10,7 +10,8 @@ const char* versionName(Version v)
     case Version::Ace12: return "ACE 12 (Access 2007)";
     case Version::Ace14: return "ACE 14 (Access 2010)";
     case Version::Ace15: return "ACE 15 (Access 2013)";
-    case Version::Ace16: return "ACE 16 (Access 2016+)";
+    case Version::Ace16: return "ACE 16 (Access 2016)";
+    case Version::Ace17: return "ACE 17 (Access 2019+)";
     }
     return "unknown";
 }
@@ -124,11 +125,13 @@ const Format& jet4Format(Version v)
     static const Format ace14 = makeJet4(Version::Ace14);
     static const Format ace15 = makeJet4(Version::Ace15);
     static const Format ace16 = makeJet4(Version::Ace16);
+    static const Format ace17 = makeJet4(Version::Ace17);
     switch (v) {
     case Version::Ace12: return ace12;
     case Version::Ace14: return ace14;
     case Version::Ace15: return ace15;
     case Version::Ace16: return ace16;
+    case Version::Ace17: return ace17;
     default: return jet4;
     }
 }

@@ -14,7 +14,8 @@ enum class Version {
     Ace12, // Access 2007 (.accdb)
     Ace14, // Access 2010
     Ace15, // Access 2013
-    Ace16, // Access 2016 and later
+    Ace16, // Access 2016
+    Ace17, // Access 2019 and later (Date/Time Extended columns)
 };
 
 const char* versionName(Version v);

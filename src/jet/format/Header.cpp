@@ -71,6 +71,7 @@ Header readHeader(Pager& pager)
     case 3: h.version = Version::Ace14; break;
     case 4: h.version = Version::Ace15; break;
     case 5: h.version = Version::Ace16; break;
+    case 6: h.version = Version::Ace17; break;
     default:
         pager.fail("has an unknown database version (" + std::to_string(versionByte) + ")");
     }

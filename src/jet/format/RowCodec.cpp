@@ -98,7 +98,7 @@ void RowCodec::varOffsets(ByteSpan row, std::size_t trailerEnd, std::size_t coun
 void RowCodec::split(ByteSpan row, std::vector<FieldRef>& fields) const
 {
     const auto& columns = table_.columns;
-    fields.assign(columns.size(), FieldRef{});
+    fields.resize(columns.size()); // each is set below
 
     const std::size_t countSize = format_.rowColumnCountSize;
     if (row.size() < countSize)
@@ -131,6 +131,7 @@ void RowCodec::split(ByteSpan row, std::vector<FieldRef>& fields) const
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const Column& c = columns[i];
         FieldRef& fr = fields[i];
+        fr = FieldRef{};
         const bool bit = c.number < rowColumns && (mask[c.number / 8] & (1u << (c.number % 8))) != 0;
         if (c.type == ColumnType::Boolean && !c.isCalculated()) {
             fr.present = bit;

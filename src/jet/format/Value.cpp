@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "jet/format/ExtendedDateTime.h"
+
 namespace jet {
 
 namespace {
@@ -158,6 +160,7 @@ std::string toText(const Value& v)
         std::string operator()(const Decimal& d) const { return formatDecimal(d); }
         std::string operator()(const Bytes& b) const { return formatHex(b); }
         std::string operator()(const std::string& s) const { return s; }
+        std::string operator()(const ExtendedDateTime& d) const { return formatExtendedDateTime(d); }
     };
     return std::visit(Visitor{}, v);
 }

@@ -25,6 +25,12 @@ struct DateTime {
     bool operator==(const DateTime&) const = default;
 };
 
+// Date/Time Extended: 100-nanosecond ticks since 1 January of the year 1, 00:00.
+struct ExtendedDateTime {
+    std::int64_t ticks = 0;
+    bool operator==(const ExtendedDateTime&) const = default;
+};
+
 // Replication ID: the 16 bytes as stored (the first three groups little-endian).
 struct Guid {
     std::array<std::uint8_t, 16> bytes{};
@@ -45,12 +51,13 @@ struct Decimal {
 using Bytes = std::vector<std::uint8_t>;
 
 using Value = std::variant<Null, bool, std::uint8_t, std::int16_t, std::int32_t, std::int64_t, float, double,
-                           Currency, DateTime, Guid, Decimal, Bytes, std::string>;
+                           Currency, DateTime, Guid, Decimal, Bytes, std::string, ExtendedDateTime>;
 
 inline bool isNull(const Value& v) { return std::holds_alternative<Null>(v); }
 
 // Plain text forms, as the command-line tool prints them:
-// dates "YYYY-MM-DD HH:MM:SS" (the time rounded to the second), currency with
+// dates "YYYY-MM-DD HH:MM:SS" (the time rounded to the second), extended
+// dates "YYYY-MM-DD HH:MM:SS.fffffff" (to the 100 ns they hold), currency with
 // four decimals, floats in the shortest form that reads back the same, GUIDs
 // in braces, bytes as upper-case hex, booleans as 1 and 0, null as empty.
 std::string toText(const Value& v);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "jet/format/DecimalText.h"
+#include "jet/format/ExtendedDateTime.h"
 #include "jet/base/Error.h"
 #include "jet/index/GeneralSortOrder.h"
 
@@ -202,6 +203,14 @@ void appendColumn(IndexKeyBytes& out, const Format& format, text::CodePage codeP
         appendSegments(out, b->data(), b->size(), ascending);
         return;
     }
+    case ColumnType::ExtendedDateTime: { // its 42 stored digits, ordered as binary
+        const auto* d = std::get_if<ExtendedDateTime>(&v);
+        if (!d)
+            mismatch(c);
+        const auto bytes = encodeExtendedDateTime(*d);
+        appendSegments(out, bytes.data(), bytes.size(), ascending);
+        return;
+    }
     case ColumnType::Text:
     case ColumnType::Memo: {
         const auto* s = std::get_if<std::string>(&v);
@@ -238,6 +247,7 @@ std::string indexKeyProblem(const Format& format, text::CodePage codePage, const
         case ColumnType::DateTime:
         case ColumnType::Guid:
         case ColumnType::Binary:
+        case ColumnType::ExtendedDateTime:
         case ColumnType::Complex: // the 32-bit key of the column's rows in its hidden table
             break;
         case ColumnType::Numeric: // Access 2000-2003 only; later versions order them otherwise

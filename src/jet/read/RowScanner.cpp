@@ -13,6 +13,9 @@ namespace {
 // Access moves a row at most once; a longer chain is damage.
 constexpr int kMaxMoves = 8;
 
+// The pages of the table's map read ahead at a time, consecutive ones in one read.
+constexpr std::size_t kPrefetchPages = 32;
+
 bool ownedData(ByteSpan page, std::uint32_t tablePage)
 {
     return page[0] == kPageData && pageOwner(page.data()) == tablePage;
@@ -62,7 +65,7 @@ RowScanner::RowScanner(Pager& pager, const Format& format, const TableDef& table
 {
     named([&] { pages_ = readUsageMap(pager, format, table.usageMap); });
     values_.resize(table.columns.size());
-    decoded_.resize(table.columns.size());
+    decodedIn_.assign(table.columns.size(), 0);
 }
 
 RowScanner::RowScanner(Pager& pager, const Format& format, const TableDef& table, text::CodePage codePage,
@@ -70,7 +73,7 @@ RowScanner::RowScanner(Pager& pager, const Format& format, const TableDef& table
     : pager_(pager), format_(format), table_(table), codec_(format, table, codePage), pages_(std::move(pages))
 {
     values_.resize(table.columns.size());
-    decoded_.resize(table.columns.size());
+    decodedIn_.assign(table.columns.size(), 0);
 }
 
 template <typename F>
@@ -100,7 +103,7 @@ bool RowScanner::loadRow(const PageRef& page, std::uint16_t row)
         row_ = slotBytes(*page, slot);
     }
     codec_.split(row_, fields_);
-    std::fill(decoded_.begin(), decoded_.end(), false);
+    ++rowNumber_;
     allDecoded_ = false;
     return true;
 }
@@ -125,6 +128,11 @@ bool RowScanner::advance()
         // Find the next page that is a data page of this table; the map may
         // also mark pages that have since gone to other uses.
         while (pageIndex_ < pages_.size()) {
+            if (pageIndex_ >= prefetchedTo_) {
+                const std::size_t count = std::min(kPrefetchPages, pages_.size() - pageIndex_);
+                pager_.prefetch(std::span<const std::uint32_t>(pages_).subspan(pageIndex_, count));
+                prefetchedTo_ = pageIndex_ + count;
+            }
             PageRef page = pager_.page(pages_[pageIndex_]);
             if (ownedData(*page, table_.page)) {
                 page_ = std::move(page);
@@ -147,10 +155,11 @@ const std::vector<Value>& RowScanner::values()
     if (!allDecoded_) {
         named([&] {
             for (std::size_t i = 0; i < values_.size(); ++i)
-                if (!decoded_[i])
+                if (decodedIn_[i] != rowNumber_) {
                     codec_.decode(pager_, i, row_, fields_[i], values_[i]);
+                    decodedIn_[i] = rowNumber_;
+                }
         });
-        std::fill(decoded_.begin(), decoded_.end(), true);
         allDecoded_ = true;
     }
     return values_;
@@ -158,9 +167,9 @@ const std::vector<Value>& RowScanner::values()
 
 const Value& RowScanner::value(std::size_t column)
 {
-    if (!decoded_[column]) {
+    if (decodedIn_[column] != rowNumber_) {
         named([&] { codec_.decode(pager_, column, row_, fields_[column], values_[column]); });
-        decoded_[column] = true;
+        decodedIn_[column] = rowNumber_;
     }
     return values_[column];
 }

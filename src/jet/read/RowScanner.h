@@ -52,6 +52,7 @@ private:
     RowCodec codec_;
     std::vector<std::uint32_t> pages_;
     std::size_t pageIndex_ = 0;
+    std::size_t prefetchedTo_ = 0; // pages_[0, prefetchedTo_) were asked for ahead
     PageRef page_;        // the data page being walked
     PageRef rowPage_;     // the page the current row's bytes lie on
     std::uint16_t rowCount_ = 0;
@@ -60,7 +61,10 @@ private:
     ByteSpan row_;
     std::vector<FieldRef> fields_;
     std::vector<Value> values_;
-    std::vector<bool> decoded_;
+    // Column i holds the current row's value when decodedIn_[i] == rowNumber_:
+    // a new row makes every column stale by counting on, not by clearing.
+    std::vector<std::uint64_t> decodedIn_;
+    std::uint64_t rowNumber_ = 1;
     bool allDecoded_ = false;
     bool moved_ = false;
 };

@@ -27,6 +27,9 @@ public:
     virtual void endRead() {}
     // Why a journal beside the file was left alone, or "".
     virtual std::string journalNote() const { return {}; }
+    // Whether reading several pages at once saves work (one system call for
+    // a file) and reading a page early has no effect of its own.
+    virtual bool readsAheadCheaply() const { return false; }
 };
 
 class MemorySource final : public PageSource {
@@ -60,6 +63,7 @@ public:
     bool beginRead() override;
     void endRead() override;
     std::string journalNote() const override { return note_; }
+    bool readsAheadCheaply() const override { return true; }
 
 private:
     std::string path_;

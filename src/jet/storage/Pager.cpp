@@ -24,6 +24,43 @@ PageRef Pager::page(std::uint32_t number)
     if (auto it = cache_.find(number); it != cache_.end())
         return it->second;
 
+    std::shared_ptr<PageData> data = spareBuffer();
+    source_->read(static_cast<std::uint64_t>(number) * pageSize_, *data);
+    keep(number, data);
+    return data;
+}
+
+void Pager::prefetch(std::span<const std::uint32_t> numbers)
+{
+    if (!source_->readsAheadCheaply())
+        return;
+    // At most this many pages in one read, and never more than half the cache.
+    constexpr std::size_t kMostAtOnce = 32;
+    const std::size_t most = std::min(kMostAtOnce, capacity_ / 2);
+    std::size_t i = 0;
+    while (i < numbers.size()) {
+        const std::uint32_t first = numbers[i];
+        std::size_t run = 0;
+        while (i + run < numbers.size() && run < most && numbers[i + run] == first + run &&
+               numbers[i + run] < pageCount_ && !cache_.count(numbers[i + run]))
+            ++run;
+        if (run < 2) { // nothing to gain: page() reads it when asked
+            i += run ? run : 1;
+            continue;
+        }
+        runBuffer_.resize(run * std::size_t(pageSize_));
+        source_->read(static_cast<std::uint64_t>(first) * pageSize_, runBuffer_);
+        for (std::size_t k = 0; k < run; ++k) {
+            std::shared_ptr<PageData> data = spareBuffer();
+            std::copy_n(runBuffer_.begin() + std::ptrdiff_t(k * pageSize_), pageSize_, data->begin());
+            keep(first + std::uint32_t(k), data);
+        }
+        i += run;
+    }
+}
+
+std::shared_ptr<PageData> Pager::spareBuffer()
+{
     // The oldest pages leave the cache first; the buffer of one that nobody
     // holds any more takes the new page.
     std::shared_ptr<PageData> data;
@@ -37,11 +74,14 @@ PageRef Pager::page(std::uint32_t number)
     }
     if (!data)
         data = std::make_shared<PageData>(pageSize_);
-    source_->read(static_cast<std::uint64_t>(number) * pageSize_, *data);
+    return data;
+}
+
+void Pager::keep(std::uint32_t number, const std::shared_ptr<PageData>& data)
+{
     ++pagesRead_;
     cache_.emplace(number, data);
     order_.push_back(number);
-    return data;
 }
 
 void Pager::setCacheCapacity(std::size_t pages)

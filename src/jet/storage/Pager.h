@@ -36,6 +36,12 @@ public:
     // number past the end of the file.
     PageRef page(std::uint32_t number);
     bool contains(std::uint32_t number) const { return number < pageCount_; }
+    // Reads into the cache, ahead of their use, those of the pages that it
+    // does not hold yet: each run of consecutive page numbers in one read
+    // from the source (a table scan walks its pages so). Numbers past the
+    // end are left for page() to refuse. Only for a source that says reading
+    // ahead is cheap and has no effect of its own (a file); otherwise nothing.
+    void prefetch(std::span<const std::uint32_t> numbers);
 
     // Bytes from anywhere in the file, bypassing the cache (for the header).
     void readRaw(std::uint64_t offset, std::span<std::uint8_t> out) { source_->read(offset, out); }
@@ -72,7 +78,11 @@ public:
     std::uint64_t pagesRead() const { return pagesRead_; }
 
 private:
+    std::shared_ptr<PageData> spareBuffer();
+    void keep(std::uint32_t number, const std::shared_ptr<PageData>& data);
+
     std::unique_ptr<PageSource> source_;
+    std::vector<std::uint8_t> runBuffer_; // prefetch's read of several pages
     std::uint32_t pageSize_ = 0;
     std::uint32_t pageCount_ = 0;
     std::size_t capacity_ = 256;
