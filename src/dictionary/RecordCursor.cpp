@@ -83,6 +83,23 @@ RecordCursor::Failure RecordCursor::refresh()
     return std::nullopt;
 }
 
+void RecordCursor::close()
+{
+    stopRetrying();
+    emit aboutToRequery();
+    databaseName_.clear();
+    table_.reset();
+    rows_ = {};
+    extras_.clear();
+    changed_.clear();
+    deleted_.clear();
+    addNewPending_ = false;
+    position_ = -1;
+    lastTold_.reset();
+    emit requeried();
+    loadBoxes();
+}
+
 void RecordCursor::setBusy(bool busy)
 {
     if (busy_ == busy)

@@ -74,6 +74,9 @@ public:
     // (for a search text with accents, the first row that begins with it
     // accents and all).
     Failure refresh();
+    // Lets go of the file: no rows, no current row, nothing pending, no
+    // file named (hasFile() is false until a Refresh opens one).
+    void close();
     Failure moveFirst();
     Failure moveLast();
     Failure moveNext();
