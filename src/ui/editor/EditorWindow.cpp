@@ -1,5 +1,6 @@
 #include "ui/editor/EditorWindow.h"
 
+#include "dictionary/DictionarySession.h"
 #include "dictionary/RecordCursor.h"
 #include "dictionary/RecordSource.h"
 #include "lang/AccessibleNames.h"
@@ -12,7 +13,7 @@
 #include "ui/common/Look.h"
 #include "ui/common/RecordNavigation.h"
 #include "ui/common/WindowScale.h"
-#include "ui/editor/BoundLineEdit.h"
+#include "ui/common/BoundLineEdit.h"
 #include "ui/editor/SaveRefusal.h"
 
 #include <QIcon>
@@ -44,9 +45,9 @@ const QString kButtonStyle = QStringLiteral(
 } // namespace
 
 EditorWindow::EditorWindow(const platform::Services& services, lang::Translator& translator,
-                           dictionary::RecordCursor& mainCursor, QWidget* parent)
+                           dictionary::DictionarySession& session, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      services_(services), translator_(translator), mainCursor_(mainCursor)
+      services_(services), translator_(translator), session_(session)
 {
     setObjectName(QStringLiteral("frmAdd"));
     setAttribute(Qt::WA_DeleteOnClose); // every close destroys the window
@@ -61,8 +62,7 @@ EditorWindow::EditorWindow(const platform::Services& services, lang::Translator&
     setPalette(pal);
     setStyleSheet(focusMarkStyle());
 
-    data1_ = new dictionary::RecordCursor(this); // table Slovicka, no file yet
-    data1_->setObjectName(QStringLiteral("Data1"));
+    data1_ = &session_.editorCursor();
     connect(data1_, &dictionary::RecordCursor::error, this, &EditorWindow::data1Error);
 
     buildControls();
@@ -78,7 +78,13 @@ EditorWindow::EditorWindow(const platform::Services& services, lang::Translator&
     WindowScale::instance().attach(this);
 }
 
-EditorWindow::~EditorWindow() = default;
+EditorWindow::~EditorWindow()
+{
+    // The cursor outlives the window: a new entry never stored is dropped
+    // with the window that was adding it.
+    if (data1_->addNewPending())
+        data1_->cancelUpdate();
+}
 
 void EditorWindow::buildControls()
 {
@@ -190,7 +196,7 @@ void EditorWindow::buildControls()
     // Shown while the dictionary file is held by another program.
     lblBusy_ = translated("lblBusy", lang::ids::lblBusy, twipsRect(240, 6165, 5775, 240), left);
     lblBusy_->setWordWrap(false);
-    lblBusy_->hide();
+    lblBusy_->setVisible(data1_->busy());
     connect(data1_, &dictionary::RecordCursor::busyChanged, lblBusy_, &QLabel::setVisible);
 
     connect(cmdUni_, &QPushButton::clicked, this, [this] { find(false); });
@@ -392,8 +398,8 @@ void EditorWindow::cmdExitClick()
     closeOffered_ = true;
     // The main window shows what was changed here (a busy file as soon as
     // it is free).
-    if (const auto failure = mainCursor_.refresh(); failure && failure->number != dictionary::CursorError::Busy)
-        mainCursor_.raiseError(*failure);
+    if (const auto failure = session_.showEditorChanges())
+        session_.mainCursor().raiseError(*failure);
     close();
 }
 

@@ -4,6 +4,7 @@
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
 
+#include "dictionary/DictionarySession.h"
 #include "dictionary/FormFinder.h"
 #include "dictionary/RecordCursor.h"
 #include "jet/OsFile.h"
@@ -124,7 +125,7 @@ private slots:
         QCOMPARE(f.list(f.window->dblUniversal()),
                  (QStringList{"a*b", "chalk", "Czech", "dog", "hat", "Hotel", "hour", "house", "o'clock"}));
         QCOMPARE(f.shown(), QString("a*b"));
-        QCOMPARE(f.window->data1().recordSourceText(), QString("Slovicka"));
+        QCOMPARE(f.window->data1().rowCount(), 9);
         QVERIFY(f.window->menuEntry(lang::ids::mFen)->isChecked());
         QVERIFY(f.app.messages.shown.empty());
     }
@@ -142,7 +143,10 @@ private slots:
         QCOMPARE(f.list(f.window->dblUniversal()), (QStringList{"hour", "house"}));
         QCOMPARE(f.list(f.window->dblCzech()), (QStringList{"hodina", "dům"}));
         QCOMPARE(f.shown(), QString("hour"));
-        QCOMPARE(f.window->data1().recordSourceText(), QString("SELECT * FROM Slovicka WHERE Universal Like 'hou*'"));
+        // The cursor holds the entries the list shows, and only those.
+        QCOMPARE(f.window->data1().rowCount(), 2);
+        QCOMPARE(f.window->data1().text(0, dictionary::Field::Universal), QString("hour"));
+        QCOMPARE(f.window->data1().text(1, dictionary::Field::Universal), QString("house"));
 
         // The other box: the first is emptied, the Czech field is searched.
         typeInto(f.window->txtCzech(), "pes");
@@ -456,8 +460,7 @@ private slots:
         holder->unlock();
         QTRY_COMPARE(f.list(f.window->dblUniversal()).size(), int(kEnglish.size()));
         QVERIFY(f.window->lblBusy()->isHidden());
-        QVERIFY(f.window->editorHost().existing());
-        QTRY_COMPARE(f.window->editorHost().existing()->data1().rowCount(), int(kEnglish.size()));
+        QTRY_COMPARE(f.window->session().editorCursor().rowCount(), int(kEnglish.size()));
 
         // While searching: the file changed meanwhile and is held again.
         QCOMPARE(::utimensat(AT_FDCWD, file.c_str(), nullptr, 0), 0);
