@@ -64,7 +64,6 @@ public:
     const QString& databaseName() const { return databaseName_; }
     void setRecordSource(const RecordSource& source) { recordSource_ = source; }
     const RecordSource& recordSource() const { return recordSource_; }
-    QString recordSourceText() const { return QString::fromStdString(recordSource_.text()); }
     // The language whose alphabet orders the foreign words (Czech words
     // always follow the Czech one).
     void setForeignLanguage(Language language) { language_ = language; }

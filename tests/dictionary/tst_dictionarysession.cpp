@@ -10,6 +10,7 @@
 #include "dictionary/WordTableStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -173,6 +174,31 @@ private slots:
         QCOMPARE(f.session.code(), QStringLiteral("FrCz"));
     }
 
+    // The new file opens in the main cursor, then fails in the editor's
+    // (spoiled in between): the main cursor goes back to the file it had.
+    void switchFailingInTheEditorKeepsBothOnTheOldFile()
+    {
+        Fixture f;
+        QVERIFY(f.session.openAtStart(QStringLiteral("EnCz")));
+        bool spoiled = false;
+        QObject::connect(&f.session.mainCursor(), &RecordCursor::requeried, &f.session, [&] {
+            if (!spoiled && f.session.mainCursor().databaseName().endsWith("FrCz.mdb")) {
+                spoiled = true;
+                f.spoil("FrCz");
+            }
+        });
+        QVERIFY(!f.session.switchTo(1));
+        QVERIFY(spoiled);
+        QCOMPARE(f.unopenable.size(), 1);
+        QCOMPARE(f.session.code(), QStringLiteral("EnCz"));
+        QCOMPARE(f.switched.size(), 1);
+        for (RecordCursor* c : {&f.session.mainCursor(), &f.session.editorCursor()}) {
+            QVERIFY(c->databaseName().endsWith("data/EnCz.mdb"));
+            QCOMPARE(c->foreignLanguage(), Language::English);
+            QCOMPARE(words(*c), (QStringList{"dog", "hour", "house"}));
+        }
+    }
+
     void reopenShowsTheEditorEveryRow()
     {
         Fixture f;
@@ -183,6 +209,21 @@ private slots:
         QCOMPARE(words(editor), (QStringList{"hour", "house"}));
         QVERIFY(f.session.reopen());
         QCOMPARE(words(editor), (QStringList{"dog", "hour", "house"}));
+        QCOMPARE(f.session.code(), QStringLiteral("EnCz"));
+    }
+
+    // The file gone before the editor is shown: the editor has nothing to
+    // show, the main window keeps the entries it shows.
+    void reopenOfAFileGoneEmptiesTheEditor()
+    {
+        Fixture f;
+        QVERIFY(f.session.openAtStart(QStringLiteral("EnCz")));
+        QVERIFY(QFile::remove(f.path("EnCz")));
+        QVERIFY(!f.session.reopen());
+        QCOMPARE(f.missing.size(), 1);
+        QVERIFY(!f.session.editorCursor().hasFile());
+        QCOMPARE(f.session.editorCursor().rowCount(), 0);
+        QCOMPARE(words(f.session.mainCursor()), (QStringList{"dog", "hour", "house"}));
         QCOMPARE(f.session.code(), QStringLiteral("EnCz"));
     }
 

@@ -162,7 +162,10 @@ private slots:
         QCOMPARE(cursor.update()->number, CursorError::NoDatabase);
         QCOMPARE(cursor.setBookmark(Bookmark{1, 0})->number, CursorError::NoDatabase);
         QVERIFY(cursor.bof() && cursor.eof());
-        QCOMPARE(cursor.recordSourceText(), QString("Slovicka"));
+        // Once it has a file, a new cursor holds the whole table.
+        cursor.setDatabaseName(makeFile(threeEntries()));
+        QVERIFY(!cursor.refresh());
+        QCOMPARE(cursor.rowCount(), 3);
     }
 
     void settingsAloneChangeNothing()
@@ -181,14 +184,40 @@ private slots:
         QCOMPARE(cursor.rowCount(), 0);
     }
 
-    void recordSourceTexts()
+    // Each kind of record source, judged by the rows the cursor holds.
+    void recordSourceRows_data()
     {
-        QCOMPARE(QString::fromStdString(RecordSource::table().text()), QString("Slovicka"));
-        QCOMPARE(QString::fromStdString(RecordSource::allRows().text()), QString("SELECT * FROM Slovicka"));
-        QCOMPARE(QString::fromStdString(RecordSource::beginningWith(Field::Universal, "hou").text()),
-                 QString("SELECT * FROM Slovicka WHERE Universal Like 'hou*'"));
-        QCOMPARE(QString::fromStdString(RecordSource::beginningWith(Field::Czech, "o'c").text()),
-                 QString("SELECT * FROM Slovicka WHERE Czech Like 'o'c*'"));
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList all = {"dog", "hour", "house", "o'clock"};
+        QTest::newRow("table") << int(RecordSource::Kind::Table) << 0 << "" << all;
+        QTest::newRow("every row") << int(RecordSource::Kind::AllRows) << 0 << "" << all;
+        QTest::newRow("foreign beginning") << int(RecordSource::Kind::BeginningWith) << int(Field::Universal)
+                                           << "hou" << QStringList{"hour", "house"};
+        QTest::newRow("czech beginning") << int(RecordSource::Kind::BeginningWith) << int(Field::Czech) << "o'c"
+                                         << QStringList{"o'clock"};
+        QTest::newRow("no word begins so") << int(RecordSource::Kind::BeginningWith) << int(Field::Universal)
+                                           << "use" << QStringList{};
+    }
+    void recordSourceRows()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QStringList, rows);
+        RecordCursor cursor;
+        cursor.setDatabaseName(makeFile({{"house", "dům", {}}, {"hour", "hodina", {}}, {"dog", "pes", {}},
+                                         {"o'clock", "o'clock", {}}}));
+        cursor.setRecordSource(kind == int(RecordSource::Kind::Table)     ? RecordSource::table()
+                               : kind == int(RecordSource::Kind::AllRows) ? RecordSource::allRows()
+                                   : RecordSource::beginningWith(Field(field), text.toStdString()));
+        QVERIFY(!cursor.refresh());
+        QStringList got;
+        for (int i = 0; i < cursor.rowCount(); ++i)
+            got << cursor.text(i, Field::Universal);
+        QCOMPARE(got, rows);
     }
 
     // The search text is data: quotes and the pattern characters are looked
