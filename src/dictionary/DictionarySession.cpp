@@ -120,11 +120,6 @@ bool DictionarySession::reopen()
     return false;
 }
 
-RecordCursor::Failure DictionarySession::showEditorChanges()
-{
-    if (auto failure = main_->refresh(); failure && failure->number != CursorError::Busy)
-        return failure;
-    return std::nullopt;
-}
+void DictionarySession::showEditorChanges() { main_->refreshOrTell(); }
 
 } // namespace dictionary

@@ -48,8 +48,9 @@ public:
     // that the editor shows nothing of a file it could not open.
     bool reopen();
     // The main cursor shows what the editor changed (a file held elsewhere
-    // as soon as it is free); gives the failure of any other kind.
-    RecordCursor::Failure showEditorChanges();
+    // as soon as it is free); a failure of any other kind is told by the
+    // main cursor.
+    void showEditorChanges();
 
 signals:
     // The file of the dictionary code is not in the data folder.

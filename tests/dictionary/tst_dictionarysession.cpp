@@ -243,7 +243,7 @@ private slots:
         editor.unbind(&cz);
         QCOMPARE(words(f.session.mainCursor()), (QStringList{"dog", "hour", "house"}));
 
-        QVERIFY(!f.session.showEditorChanges());
+        f.session.showEditorChanges();
         QCOMPARE(words(f.session.mainCursor()), (QStringList{"cat", "dog", "hour", "house"}));
     }
 
@@ -252,8 +252,11 @@ private slots:
         Fixture f;
         QVERIFY(f.session.openAtStart(QStringLiteral("EnCz")));
         f.spoil("EnCz");
-        const auto failure = f.session.showEditorChanges();
-        QVERIFY(failure);
+        std::vector<CursorError> told;
+        QObject::connect(&f.session.mainCursor(), &RecordCursor::failed, &f.session,
+                         [&](const CursorError& failure) { told.push_back(failure); });
+        f.session.showEditorChanges();
+        QCOMPARE(told.size(), std::size_t(1));
         QCOMPARE(words(f.session.mainCursor()), (QStringList{"dog", "hour", "house"}));
     }
 };

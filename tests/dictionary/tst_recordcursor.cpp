@@ -9,6 +9,7 @@
 #include "jet/LockWait.h"
 #include "jet/OsFile.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -446,26 +447,42 @@ private slots:
         QVERIFY(QString::fromStdString(failure->description).contains("Slovicka"));
     }
 
-    void errorEventTellsOnceUnlessHandled()
+    // Failures go out through failed(), each once until a Refresh succeeds.
+    void failuresToldOnceUntilARefresh()
     {
         RecordCursor cursor;
         QStringList told;
-        cursor.setOwnMessage([&](const QString& text) { told << text; });
+        connect(&cursor, &RecordCursor::failed, this,
+                [&](const CursorError& f) { told << QString::fromStdString(f.description); });
         const CursorError failure{CursorError::FileNotFound, "Could not find file 'x.mdb'."};
-        cursor.raiseError(failure);
-        cursor.raiseError(failure);
+        cursor.tell(failure);
+        cursor.tell(failure);
         QCOMPARE(told, QStringList{"Could not find file 'x.mdb'."});
 
-        RecordCursor handled;
-        handled.setOwnMessage([&](const QString& text) { told << text; });
-        int seen = 0;
-        connect(&handled, &RecordCursor::error, this, [&](int number, const QString&, int& response) {
-            seen = number;
-            response = 0;
-        });
-        handled.raiseError(failure);
-        QCOMPARE(seen, int(CursorError::FileNotFound));
+        // A search in a cursor that never had a file tells nothing.
+        RecordCursor fresh;
+        connect(&fresh, &RecordCursor::failed, this, [&](const CursorError&) { told << "fresh"; });
+        fresh.setDatabaseName(dir_.filePath(QStringLiteral("none.mdb")));
+        fresh.refreshOrTell();
         QCOMPARE(told.size(), 1);
+
+        // A file spoiled under the cursor: told once, the rows stay; told
+        // again after a Refresh has succeeded.
+        told.clear();
+        const QString path = makeFile(threeEntries());
+        cursor.setDatabaseName(path);
+        QVERIFY(!cursor.refresh());
+        overwrite(path, "no longer a database");
+        cursor.refreshOrTell();
+        cursor.refreshOrTell();
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(cursor.rowCount(), 3);
+        QVERIFY(QFile::remove(path));
+        fixture::makeDictionary(path.toStdString(), threeEntries());
+        QVERIFY(!cursor.refresh());
+        overwrite(path, "spoiled again");
+        cursor.refreshOrTell();
+        QCOMPARE(told.size(), 2);
     }
 
     // A write by a row's address goes only to the row the cursor shows: when

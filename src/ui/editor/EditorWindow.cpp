@@ -63,7 +63,7 @@ EditorWindow::EditorWindow(const platform::Services& services, lang::Translator&
     setStyleSheet(focusMarkStyle());
 
     data1_ = &session_.editorCursor();
-    connect(data1_, &dictionary::RecordCursor::error, this, &EditorWindow::data1Error);
+    connect(data1_, &dictionary::RecordCursor::failed, this, &EditorWindow::data1Error);
 
     buildControls();
     setTabOrder();
@@ -283,8 +283,7 @@ bool EditorWindow::tellRefusal(const dictionary::CursorError& failure, bool remo
     tell(saveRefusedText(failure, removal ? RefusedChange::Removal : RefusedChange::Save));
     if (failure.number == CursorError::ChangedElsewhere) {
         // The rows shown here no longer match the file: show it as it is.
-        if (const auto again = data1_->refresh(); again && again->number != CursorError::Busy)
-            data1_->raiseError(*again);
+        data1_->refreshOrTell();
         showButtons();
         return false;
     }
@@ -315,12 +314,9 @@ void EditorWindow::find(bool byCzech)
                                 ? RecordSource::allRows()
                                 : RecordSource::beginningWith(byCzech ? Field::Czech : Field::Universal,
                                                               text.toStdString()));
-    // A file that fails meanwhile (removed, damaged) is told by the error
-    // event; the entries shown stay. A busy file shows lblBusy and is read
-    // again when it is free.
-    if (const auto failure = data1_->refresh();
-        failure && data1_->hasFile() && failure->number != dictionary::CursorError::Busy)
-        data1_->raiseError(*failure);
+    // A file that fails meanwhile (removed, damaged) is told; the entries
+    // shown stay. A busy file shows lblBusy and is read again when it is free.
+    data1_->refreshOrTell();
 }
 
 void EditorWindow::cmdAddClick()
@@ -398,15 +394,13 @@ void EditorWindow::cmdExitClick()
     closeOffered_ = true;
     // The main window shows what was changed here (a busy file as soon as
     // it is free).
-    if (const auto failure = session_.showEditorChanges())
-        session_.mainCursor().raiseError(*failure);
+    session_.showEditorChanges();
     close();
 }
 
-void EditorWindow::data1Error(int, const QString& description, int& response)
+void EditorWindow::data1Error(const dictionary::CursorError& failure)
 {
-    tell(description);
-    response = 0;
+    tell(QString::fromStdString(failure.description));
     data1_->cancelUpdate();
 }
 

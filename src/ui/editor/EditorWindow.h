@@ -110,7 +110,9 @@ private:
     // entry typed, or a shown one edited): Yes stores it. False when the
     // close must not go on (the save was refused; what was typed stays).
     bool offerSaveBeforeClose();
-    void data1Error(int number, const QString& description, int& response);
+    // A failure the cursor tells: said in a plain box, and a new entry
+    // being typed is dropped.
+    void data1Error(const dictionary::CursorError& failure);
     int ask(const QString& text) const;
     void tell(const QString& text) const;
     // Tells why a save or removal was refused; false when the cursor was

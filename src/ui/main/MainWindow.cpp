@@ -456,8 +456,9 @@ void MainWindow::buildDictionaryParts()
     connect(session_, &dictionary::DictionarySession::fileMissing, this, &MainWindow::showMissingDictionary);
     connect(session_, &dictionary::DictionarySession::fileUnopenable, this, &MainWindow::showUnopenableDictionary);
     connect(session_, &dictionary::DictionarySession::switched, this, &MainWindow::showDictionary);
-    data1->setOwnMessage([this](const QString& text) {
-        services_.messages->show(text, QString(), platform::MessageIcon::Error, platform::MessageButtons::Ok);
+    connect(data1, &dictionary::RecordCursor::failed, this, [this](const dictionary::CursorError& failure) {
+        services_.messages->show(QString::fromStdString(failure.description), QString(),
+                                 platform::MessageIcon::Error, platform::MessageButtons::Ok);
     });
     new BoundTextBox(txtUni_, *data1, Field::Universal);
     new BoundTextBox(txtCz_, *data1, Field::Czech);

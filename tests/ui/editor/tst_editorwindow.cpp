@@ -763,7 +763,7 @@ private slots:
             ui::EditorWindow* e = &editor;
             e->cmdAdd()->click();
             typeInto(e->txtEn(), "pending");
-            e->data1().raiseError({dictionary::CursorError::CannotOpen, "The file cannot be read."});
+            e->data1().tell({dictionary::CursorError::CannotOpen, "The file cannot be read."});
             QCOMPARE(f.app.messages.shown.size(), std::size_t(1)); // its own message is held back
             QCOMPARE(f.app.messages.shown[0].text, QString("The file cannot be read."));
             QVERIFY(!e->data1().addNewPending());
