@@ -2,6 +2,7 @@
 
 #include "lang/AccessibleNames.h"
 #include "lang/Controls.h"
+#include "lang/InterfaceLanguages.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "settings/Settings.h"
@@ -62,20 +63,9 @@ const QString kButtonStyle = QStringLiteral(
 
 constexpr std::array<const char*, 6> kFlags = {"gb", "fr", "de", "it", "es", "universal"};
 
-// The Language entries in menu order, with their language names.
-constexpr std::array<TextId, 7> kLanguageEntries = {mLcz, mLen, mLfr, mLde, mLit, mLsp, mLun};
 constexpr std::array<TextId, 6> kDictionaryEntries = {mFen, mFfr, mFge, mFit, mFsp, mFun};
 
 } // namespace
-
-const std::array<QString, 7>& MainWindow::languageNames()
-{
-    static const std::array<QString, 7> names = {
-        QStringLiteral("Czech"), QStringLiteral("English"), QStringLiteral("France"),
-        QStringLiteral("Germany"), QStringLiteral("Italy"), QStringLiteral("Spain"),
-        QStringLiteral("Universal")};
-    return names;
-}
 
 MainWindow::MainWindow(const platform::Services& services, platform::AppState& state,
                        lang::Translator& translator, QWidget* parent)
@@ -340,11 +330,9 @@ void MainWindow::buildMenus()
             [this] { fullText_->open(); });
 
     QMenu* language = addMenu("mLang", mLang);
-    const std::array<const char*, 7> languageEntryNames = {"mLcz", "mLen", "mLfr", "mLde",
-                                                           "mLit", "mLsp", "mLun"};
-    for (int i = 0; i < 7; ++i) {
-        QAction* entry = addEntry(language, languageEntryNames[i], kLanguageEntries[i], {}, true);
-        command(entry, [this, i] { languageCommand(i); });
+    for (std::size_t i = 0; i < lang::kInterfaceLanguages.size(); ++i) {
+        const lang::InterfaceLanguage& l = lang::kInterfaceLanguages[i];
+        command(addEntry(language, l.entryName, l.entry, {}, true), [this, i] { languageCommand(int(i)); });
     }
     menuEntry(mLen)->setChecked(true);
 
@@ -393,10 +381,8 @@ bool MainWindow::load()
     // 1-2: the check mark of the current interface language, if it is one of
     // the seven (the names compare exactly).
     notLang();
-    for (std::size_t i = 0; i < kLanguageEntries.size(); ++i) {
-        if (state_.currentLanguage == languageNames()[i])
-            menuEntry(kLanguageEntries[i])->setChecked(true);
-    }
+    if (const int row = lang::interfaceLanguageOf(state_.currentLanguage); row >= 0)
+        menuEntry(lang::kInterfaceLanguages[static_cast<std::size_t>(row)].entry)->setChecked(true);
     // 3
     if (!translateMainWindow())
         return false;
@@ -428,8 +414,8 @@ bool MainWindow::translateMainWindow()
 
 void MainWindow::notLang()
 {
-    for (TextId id : kLanguageEntries)
-        menuEntry(id)->setChecked(false);
+    for (const lang::InterfaceLanguage& l : lang::kInterfaceLanguages)
+        menuEntry(l.entry)->setChecked(false);
 }
 
 void MainWindow::notDatabase()
@@ -440,11 +426,12 @@ void MainWindow::notDatabase()
 
 void MainWindow::languageCommand(int entry)
 {
-    if (entry < 0 || entry >= static_cast<int>(kLanguageEntries.size()))
+    if (entry < 0 || entry >= static_cast<int>(lang::kInterfaceLanguages.size()))
         return;
+    const lang::InterfaceLanguage& chosen = lang::kInterfaceLanguages[static_cast<std::size_t>(entry)];
     notLang();
-    menuEntry(kLanguageEntries[static_cast<std::size_t>(entry)])->setChecked(true);
-    state_.currentLanguage = languageNames()[static_cast<std::size_t>(entry)];
+    menuEntry(chosen.entry)->setChecked(true);
+    state_.currentLanguage = QLatin1String(chosen.name);
     translateMainWindow(); // a missing file ends the program there
 }
 

@@ -67,12 +67,8 @@ public:
     void notLang();
     void notDatabase();
 
-    // A Language menu command: 0 Czech, 1 English, 2 France, 3 Germany,
-    // 4 Italy, 5 Spain, 6 Universal.
+    // A Language menu command, by its row of lang::kInterfaceLanguages.
     void languageCommand(int entry);
-
-    // The language names of the seven Language entries, in menu order.
-    static const std::array<QString, 7>& languageNames();
 
     // Controls, by the names the rest of the program knows them by.
     QLineEdit* txtUniversal() const { return txtUniversal_; }

@@ -7,6 +7,7 @@
 #include "dictionary/DictionarySession.h"
 #include "dictionary/RecordCursor.h"
 #include "ui/about/HelpCommand.h"
+#include "lang/InterfaceLanguages.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "ui/main/ClickableImage.h"
@@ -308,7 +309,7 @@ private slots:
     {
         QFETCH(int, entry);
         Fixture f;
-        const QString name = ui::MainWindow::languageNames()[entry];
+        const QString name = QLatin1String(lang::kInterfaceLanguages[std::size_t(entry)].name);
         QByteArray file = markedFile().replace("T10", name.toLatin1() + "10");
         f.app.writeFile(QStringLiteral("lang/") + name + QStringLiteral(".abc"), file);
         QVERIFY(f.load());

@@ -10,6 +10,7 @@
 #include "jet/OsFile.h"
 #include "ui/editor/EditorHost.h"
 #include "ui/editor/EditorWindow.h"
+#include "lang/InterfaceLanguages.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "ui/main/MainWindow.h"
@@ -479,8 +480,8 @@ private slots:
     void busyNoticeFitsInEveryLanguage()
     {
         Fixture f;
-        for (const QString& name : ui::MainWindow::languageNames())
-            QVERIFY(name == "English" || f.app.copyLanguageFile(name));
+        for (const lang::InterfaceLanguage& l : lang::kInterfaceLanguages)
+            QVERIFY(QLatin1String(l.name) == "English" || f.app.copyLanguageFile(QLatin1String(l.name)));
         QVERIFY(f.window->load());
         for (int i = 0; i < 7; ++i) {
             f.window->languageCommand(i);
@@ -494,7 +495,7 @@ private slots:
                 QVERIFY(!label->text().isEmpty());
                 const int needed = label->fontMetrics().horizontalAdvance(label->text());
                 QVERIFY2(needed <= label->width(),
-                         qPrintable(ui::MainWindow::languageNames()[std::size_t(i)] + u' '
+                         qPrintable(QLatin1String(lang::kInterfaceLanguages[std::size_t(i)].name) + u' '
                                     + QString::number(needed) + u'>' + QString::number(label->width())));
             }
         }
