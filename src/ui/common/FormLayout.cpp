@@ -9,6 +9,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace ui {
@@ -61,6 +63,27 @@ QWidget* FormBuilder::make(const FormControl& control)
         button->setDefault(false);
         lang::markElement(button, lang::kCommandButton, control.text);
         return button;
+    }
+    case Kind::WordBox:
+    case Kind::NoteBox: {
+        auto* box = new QPlainTextEdit(parent_);
+        box->setTabChangesFocus(true);
+        if (control.kind == Kind::WordBox) {
+            QFont bold = look::windowFont();
+            bold.setBold(true);
+            box->setFont(bold);
+            box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        } else {
+            box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
+        return box;
+    }
+    case Kind::List: {
+        auto* list = new QListView(parent_);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        list->setUniformItemSizes(true); // lays out a million lines as fast as ten
+        return list;
     }
     }
     return nullptr;

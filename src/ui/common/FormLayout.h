@@ -24,6 +24,9 @@ struct FormControl {
         PlainLabel,    // shows the design text of its number, set by the program
         LineEdit,      // a single-line text box
         CommandButton, // a picture button; the text number is its tooltip
+        WordBox,       // a multi-line box of a word, in bold, scrolled down
+        NoteBox,       // a multi-line box without scroll bars
+        List,          // a list of words, one a line
     };
     const char* name;
     Kind kind;

@@ -18,7 +18,7 @@
 #include "ui/editor/EditorWindow.h"
 #include "ui/main/ClickableImage.h"
 #include "ui/common/BoundTextBox.h"
-#include "ui/common/FilledRect.h"
+#include "ui/common/FormLayout.h"
 #include "ui/common/Look.h"
 #include "ui/common/WindowScale.h"
 #include "ui/main/MenuShortcutGuard.h"
@@ -118,27 +118,44 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildControls(QWidget* client)
 {
+    using Kind = FormControl::Kind;
     // The frames first, so that they lie behind the controls of their areas.
-    const auto frame = [client](const char* name, QRect place) {
-        auto* shape = new FilledRect(kGreen, kBorder, kBorderWidth, client);
-        shape->setObjectName(QString::fromLatin1(name));
-        shape->setGeometry(place);
+    static constexpr FormControl kFrames[] = {
+        {"Shape1", Kind::Frame, 120, 120, 1695, 6135},
+        {"Shape3", Kind::Frame, 2040, 360, 7215, 975},
+        {"Shape2", Kind::Frame, 2040, 1440, 7215, 4815},
     };
-    frame("Shape1", twipsRect(120, 120, 1695, 6135));
-    frame("Shape3", twipsRect(2040, 360, 7215, 975));
-    frame("Shape2", twipsRect(2040, 1440, 7215, 4815));
-
-    const QColor labelColour = client->palette().color(QPalette::Base);
-    const auto label = [client, labelColour](const char* name, TextId id, QRect place) {
-        auto* l = new QLabel(lang::designText(id), client);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(place);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, labelColour);
-        l->setPalette(p);
-        lang::markElement(l, lang::kLabel, id);
-        return l;
+    static constexpr FormControl kControls[] = {
+        {"Label5", Kind::Label, 2160, 120, 1815, 255, lang::ids::find},
+        {"lblUniL1", Kind::Label, 2280, 480, 2775, 255, foreignHeading},
+        {"Label2", Kind::Label, 5760, 480, 2775, 255, czechHeading},
+        {"txtUniversal", Kind::LineEdit, 2280, 720, 3255, 285},
+        {"txtCzech", Kind::LineEdit, 5760, 720, 3255, 285},
+        {"lblUniL2", Kind::Label, 2280, 1560, 2775, 255, foreignHeading},
+        {"Label3", Kind::Label, 5760, 1560, 2775, 255, czechHeading},
+        {"txtUni", Kind::WordBox, 2280, 1800, 3255, 615},
+        {"txtCz", Kind::WordBox, 5760, 1800, 3255, 615},
+        {"dblUniversal", Kind::List, 2280, 2520, 3255, 1815},
+        {"dblCzech", Kind::List, 5760, 2520, 3255, 1815},
+        {"Label6", Kind::Label, 2280, 4440, 6135, 255, noteHeading},
+        {"txtNote", Kind::NoteBox, 2280, 4680, 6735, 615},
+        {"cmdFirst", Kind::CommandButton, 3600, 5400, 855, 495, lang::ids::cmdFirst, "btn-first"},
+        {"cmdPrevious", Kind::CommandButton, 4680, 5400, 855, 495, lang::ids::cmdPrevious, "btn-previous"},
+        {"cmdNext", Kind::CommandButton, 5760, 5400, 855, 495, lang::ids::cmdNext, "btn-next"},
+        {"cmdLast", Kind::CommandButton, 6840, 5400, 855, 495, lang::ids::cmdLast, "btn-last"},
+        {"cmdEdit", Kind::CommandButton, 8160, 5400, 855, 495, lang::ids::cmdEdit, "btn-edit"},
     };
+    static constexpr FormControl kMessages[] = {
+        // Message texts, translated with the window and never shown.
+        {"lblErr1", Kind::Label, 0, 6360, 2775, 255, lang::ids::lblErr1},
+        {"lblErr2", Kind::Label, 2760, 6360, 1935, 255, lang::ids::lblErr2},
+        {"lblErrL", Kind::Label, 4800, 6360, 2775, 255, lang::ids::lblErrL},
+        {"lblErrD", Kind::Label, 0, 6360, 4695, 255, lang::ids::lblErrD},
+        // Shown while the dictionary file is held by another program.
+        {"lblBusy", Kind::Label, 3120, 120, 6135, 240, lang::ids::lblBusy},
+    };
+    FormBuilder form(client, kButtonStyle, kSearchBoxMaxLength);
+    form.build(kFrames);
 
     obLang_ = new OptionGroup(this);
     for (int i = 0; i < 6; ++i) {
@@ -158,7 +175,8 @@ void MainWindow::buildControls(QWidget* client)
     obLang_->select(0); // selected at design time; nothing is connected yet
     connect(obLang_, &OptionGroup::clicked, this, &MainWindow::switchDictionary);
 
-    QLabel* find = label("Label5", lang::ids::find, twipsRect(2160, 120, 1815, 255));
+    form.build(kControls);
+    QLabel* find = form.get<QLabel>("Label5");
     QFont bold = find->font();
     bold.setBold(true);
     find->setFont(bold);
@@ -166,82 +184,31 @@ void MainWindow::buildControls(QWidget* client)
     orange.setColor(QPalette::WindowText, kOrange);
     find->setPalette(orange);
 
-    lblUniL1_ = label("lblUniL1", foreignHeading, twipsRect(2280, 480, 2775, 255));
-    QLabel* czechSearch = label("Label2", czechHeading, twipsRect(5760, 480, 2775, 255));
-
-    const auto searchBox = [client](const char* name, QRect place) {
-        auto* box = new QLineEdit(client);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(place);
-        box->setMaxLength(kSearchBoxMaxLength);
-        return box;
-    };
-    txtUniversal_ = searchBox("txtUniversal", twipsRect(2280, 720, 3255, 285));
-    txtCzech_ = searchBox("txtCzech", twipsRect(5760, 720, 3255, 285));
-
+    lblUniL1_ = form.get<QLabel>("lblUniL1");
+    lblUniL2_ = form.get<QLabel>("lblUniL2");
+    txtUniversal_ = form.get<QLineEdit>("txtUniversal");
+    txtCzech_ = form.get<QLineEdit>("txtCzech");
+    txtUni_ = form.get<QPlainTextEdit>("txtUni");
+    txtCz_ = form.get<QPlainTextEdit>("txtCz");
+    txtNote_ = form.get<QPlainTextEdit>("txtNote");
+    dblUniversal_ = form.get<QListView>("dblUniversal");
+    dblCzech_ = form.get<QListView>("dblCzech");
     // "Find:" heads both search boxes, each column's heading its own box.
     lang::setHeadings(txtUniversal_, {find, lblUniL1_});
-    lang::setHeadings(txtCzech_, {find, czechSearch});
-
-    lblUniL2_ = label("lblUniL2", foreignHeading, twipsRect(2280, 1560, 2775, 255));
-    QLabel* czechColumn = label("Label3", czechHeading, twipsRect(5760, 1560, 2775, 255));
-
-    QFont wordFont = windowFont();
-    wordFont.setBold(true);
-    const auto wordBox = [client, &wordFont](const char* name, QRect place) {
-        auto* box = new QPlainTextEdit(client);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(place);
-        box->setFont(wordFont);
-        box->setTabChangesFocus(true);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        return box;
-    };
-    txtUni_ = wordBox("txtUni", twipsRect(2280, 1800, 3255, 615));
-    txtCz_ = wordBox("txtCz", twipsRect(5760, 1800, 3255, 615));
-
-    const auto wordList = [client](const char* name, QRect place) {
-        auto* list = new QListView(client);
-        list->setObjectName(QString::fromLatin1(name));
-        list->setGeometry(place);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list->setUniformItemSizes(true); // lays out a million lines as fast as ten
-        return list;
-    };
-    dblUniversal_ = wordList("dblUniversal", twipsRect(2280, 2520, 3255, 1815));
-    dblCzech_ = wordList("dblCzech", twipsRect(5760, 2520, 3255, 1815));
+    lang::setHeadings(txtCzech_, {find, form.get<QLabel>("Label2")});
     // Each column's heading names its word box and its list; it is the box's buddy.
+    QLabel* czechColumn = form.get<QLabel>("Label3");
     lang::setHeadings(txtUni_, {lblUniL2_});
     lang::setHeadings(dblUniversal_, {lblUniL2_}, false);
     lang::setHeadings(txtCz_, {czechColumn});
     lang::setHeadings(dblCzech_, {czechColumn}, false);
+    lang::setHeadings(txtNote_, {form.get<QLabel>("Label6")});
 
-    QLabel* noteLabel = label("Label6", noteHeading, twipsRect(2280, 4440, 6135, 255));
-    txtNote_ = new QPlainTextEdit(client);
-    txtNote_->setObjectName(QStringLiteral("txtNote"));
-    txtNote_->setGeometry(twipsRect(2280, 4680, 6735, 615));
-    txtNote_->setTabChangesFocus(true);
-    txtNote_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtNote_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lang::setHeadings(txtNote_, {noteLabel});
-
-    const auto commandButton = [client](const char* name, const char* picture, TextId id, int left) {
-        auto* button = new QPushButton(client);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(twipsRect(left, 5400, 855, 495));
-        button->setIcon(QIcon(QStringLiteral(":/pictures/btn-%1.svg").arg(QLatin1String(picture))));
-        button->setIconSize(kButtonPicture);
-        button->setToolTip(lang::designText(id));
-        button->setStyleSheet(kButtonStyle);
-        button->setAutoDefault(false);
-        lang::markElement(button, lang::kCommandButton, id);
-        return button;
-    };
-    cmdFirst_ = commandButton("cmdFirst", "first", lang::ids::cmdFirst, 3600);
-    cmdPrevious_ = commandButton("cmdPrevious", "previous", lang::ids::cmdPrevious, 4680);
-    cmdNext_ = commandButton("cmdNext", "next", lang::ids::cmdNext, 5760);
-    cmdLast_ = commandButton("cmdLast", "last", lang::ids::cmdLast, 6840);
-    cmdEdit_ = commandButton("cmdEdit", "edit", lang::ids::cmdEdit, 8160);
+    cmdFirst_ = form.get<QPushButton>("cmdFirst");
+    cmdPrevious_ = form.get<QPushButton>("cmdPrevious");
+    cmdNext_ = form.get<QPushButton>("cmdNext");
+    cmdLast_ = form.get<QPushButton>("cmdLast");
+    cmdEdit_ = form.get<QPushButton>("cmdEdit");
     connect(cmdFirst_, &QPushButton::clicked, this, [this] { navigation_->first(); });
     connect(cmdPrevious_, &QPushButton::clicked, this, [this] { navigation_->previous(); });
     connect(cmdNext_, &QPushButton::clicked, this, [this] { navigation_->next(); });
@@ -255,18 +222,16 @@ void MainWindow::buildControls(QWidget* client)
     // The logo opens the maker's web address.
     connect(image3_, &ClickableImage::clicked, this, [this] { about::openWebLink(*services_.shell); });
 
-    // Message texts, translated with the window and never shown.
-    lblErr1_ = label("lblErr1", lang::ids::lblErr1, twipsRect(0, 6360, 2775, 255));
-    lblErr2_ = label("lblErr2", lang::ids::lblErr2, twipsRect(2760, 6360, 1935, 255));
-    lblErrL_ = label("lblErrL", lang::ids::lblErrL, twipsRect(4800, 6360, 2775, 255));
-    lblErrD_ = label("lblErrD", lang::ids::lblErrD, twipsRect(0, 6360, 4695, 255));
+    form.build(kMessages);
+    lblErr1_ = form.get<QLabel>("lblErr1");
+    lblErr2_ = form.get<QLabel>("lblErr2");
+    lblErrL_ = form.get<QLabel>("lblErrL");
+    lblErrD_ = form.get<QLabel>("lblErrD");
     lblErr1_->hide();
     lblErr2_->hide();
     lblErrL_->hide();
     lblErrD_->hide();
-
-    // Shown while the dictionary file is held by another program.
-    lblBusy_ = label("lblBusy", lang::ids::lblBusy, twipsRect(3120, 120, 6135, 240));
+    lblBusy_ = form.get<QLabel>("lblBusy");
     lblBusy_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblBusy_->hide();
 }
