@@ -14,7 +14,6 @@
 
 #include <QMainWindow>
 
-#include <array>
 #include <map>
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The record editor over real dictionary files, opened as the user opens it
 // (Edit Database in the main window): layout, button states, find, add,
 // save, cancel, remove, the save question before moves, refused saves, the
-// error event and the three ways of closing.
+// failures the cursor tells and the three ways of closing.
 
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
