@@ -286,6 +286,19 @@ private slots:
         QCOMPARE(f.calls, QStringList{"open at start"});
     }
 
+    // The first dictionary's button is selected at design time: opening it
+    // at start leaves the headings the translation gave.
+    void startOnTheFirstDictionaryKeepsTheTranslatedHeadings()
+    {
+        Fixture f;
+        QVERIFY(f.load());
+        QCOMPARE(f.app.state.currentDictionary, QStringLiteral("EnCz"));
+        QCOMPARE(f.window->obLang().selectedIndex(), 0);
+        QVERIFY(f.window->menuEntry(1001)->isChecked());
+        QCOMPARE(f.window->lblUniL1()->text(), QStringLiteral("T1040"));
+        QCOMPARE(f.window->lblUniL2()->text(), QStringLiteral("T1040"));
+    }
+
     void loadWithAnUnknownLanguageName()
     {
         Fixture f;
