@@ -83,6 +83,23 @@ RecordCursor::Failure RecordCursor::refresh()
     return std::nullopt;
 }
 
+void RecordCursor::close()
+{
+    stopRetrying();
+    emit aboutToRequery();
+    databaseName_.clear();
+    table_.reset();
+    rows_ = {};
+    extras_.clear();
+    changed_.clear();
+    deleted_.clear();
+    addNewPending_ = false;
+    position_ = -1;
+    lastTold_.reset();
+    emit requeried();
+    loadBoxes();
+}
+
 void RecordCursor::setBusy(bool busy)
 {
     if (busy_ == busy)
@@ -106,8 +123,15 @@ void RecordCursor::retryRefresh()
     const auto failure = refresh();
     if (failure && failure->number != CursorError::Busy) {
         setBusy(false);
-        raiseError(*failure);
+        tell(*failure);
     }
+}
+
+void RecordCursor::refreshOrTell()
+{
+    const bool hadFile = hasFile();
+    if (const auto failure = refresh(); failure && hadFile && failure->number != CursorError::Busy)
+        tell(*failure);
 }
 
 bool RecordCursor::isDeletedAt(int position) const
@@ -401,16 +425,12 @@ void RecordCursor::loadBoxes()
 
 void RecordCursor::dropPending() { addNewPending_ = false; }
 
-void RecordCursor::raiseError(const CursorError& failure)
+void RecordCursor::tell(const CursorError& failure)
 {
     if (lastTold_ && lastTold_->number == failure.number && lastTold_->description == failure.description)
         return;
     lastTold_ = failure;
-    int response = 1;
-    const QString description = QString::fromStdString(failure.description);
-    emit error(failure.number, description, response);
-    if (response != 0 && ownMessage_)
-        ownMessage_(description);
+    emit failed(failure);
 }
 
 } // namespace dictionary

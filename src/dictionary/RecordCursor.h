@@ -11,7 +11,9 @@
 // transaction of the engine.
 //
 // Members that can fail give back the failure (nullopt when they succeed);
-// a failed member changes nothing. Edits typed into bound boxes and not
+// a failed member changes nothing. A failure to be told to the user goes out
+// through one signal, failed(): those of the cursor's own work (a Refresh
+// tried again) and those its users pass on (tell, refreshOrTell). Edits typed into bound boxes and not
 // stored by Update are dropped by a move, a Bookmark set or a Refresh.
 //
 // Update and Delete write to a row by its address in the file. Before they
@@ -64,7 +66,6 @@ public:
     const QString& databaseName() const { return databaseName_; }
     void setRecordSource(const RecordSource& source) { recordSource_ = source; }
     const RecordSource& recordSource() const { return recordSource_; }
-    QString recordSourceText() const { return QString::fromStdString(recordSource_.text()); }
     // The language whose alphabet orders the foreign words (Czech words
     // always follow the Czech one).
     void setForeignLanguage(Language language) { language_ = language; }
@@ -74,6 +75,13 @@ public:
     // (for a search text with accents, the first row that begins with it
     // accents and all).
     Failure refresh();
+    // A Refresh for a new search, or to show changes made elsewhere: a
+    // failure is told (not for a cursor that never had a file, nor for a
+    // file held by another program, which is tried again); the rows stay.
+    void refreshOrTell();
+    // Lets go of the file: no rows, no current row, nothing pending, no
+    // file named (hasFile() is false until a Refresh opens one).
+    void close();
     Failure moveFirst();
     Failure moveLast();
     Failure moveNext();
@@ -130,12 +138,9 @@ public:
     Bookmark bookmarkAt(int position) const;
     int position() const { return position_; }
 
-    // The cursor's own message about a failure in work it does by itself.
-    void setOwnMessage(std::function<void(const QString&)> show) { ownMessage_ = std::move(show); }
-    // Raises the error event for such a failure; unless a handler sets the
-    // response to 0, the cursor's own message tells of it. The same failure
-    // again is not told twice until a Refresh has succeeded.
-    void raiseError(const CursorError& failure);
+    // Tells a failure through failed(); the same failure again is not told
+    // twice until a Refresh has succeeded.
+    void tell(const CursorError& failure);
 
 signals:
     // Around every change of the rows (Refresh): lists fill themselves again.
@@ -145,9 +150,8 @@ signals:
     void currentChanged();
     // A Refresh met the file locked (true) / the file is free again (false).
     void busyChanged(bool busy);
-    // The error event: number, description, response (1 on entry; 0 keeps
-    // the cursor's own message back).
-    void error(int number, const QString& description, int& response);
+    // A failure to be told to the user.
+    void failed(const dictionary::CursorError& failure);
 
 private:
     using Texts = std::array<std::optional<std::string>, kFieldCount>;
@@ -184,7 +188,6 @@ private:
     bool addNewPending_ = false;
 
     std::vector<BoundField*> boxes_;
-    std::function<void(const QString&)> ownMessage_;
     std::optional<CursorError> lastTold_;
     QTimer* retry_ = nullptr;
     bool busy_ = false;

@@ -2,7 +2,7 @@
 // What a cursor's rows are: the table, every row, or the rows whose field
 // begins with a search text. The search text is kept as data, never put
 // into a query that is parsed, so quotes, "*", "?", "#" and "[" in it are
-// looked for as themselves. text() gives the readable query text.
+// looked for as themselves.
 
 #include "dictionary/Field.h"
 
@@ -20,10 +20,6 @@ struct RecordSource {
     static RecordSource table() { return {}; }
     static RecordSource allRows() { return {Kind::AllRows, Field::Universal, {}}; }
     static RecordSource beginningWith(Field f, std::string text) { return {Kind::BeginningWith, f, std::move(text)}; }
-
-    // "Slovicka", "SELECT * FROM Slovicka", or
-    // "SELECT * FROM Slovicka WHERE Universal Like 'hou*'".
-    std::string text() const;
 
     bool operator==(const RecordSource&) const = default;
 };

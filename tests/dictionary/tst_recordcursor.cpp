@@ -9,6 +9,7 @@
 #include "jet/os/LockWait.h"
 #include "jet/os/OsFile.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -162,7 +163,10 @@ private slots:
         QCOMPARE(cursor.update()->number, CursorError::NoDatabase);
         QCOMPARE(cursor.setBookmark(Bookmark{1, 0})->number, CursorError::NoDatabase);
         QVERIFY(cursor.bof() && cursor.eof());
-        QCOMPARE(cursor.recordSourceText(), QString("Slovicka"));
+        // Once it has a file, a new cursor holds the whole table.
+        cursor.setDatabaseName(makeFile(threeEntries()));
+        QVERIFY(!cursor.refresh());
+        QCOMPARE(cursor.rowCount(), 3);
     }
 
     void settingsAloneChangeNothing()
@@ -181,14 +185,40 @@ private slots:
         QCOMPARE(cursor.rowCount(), 0);
     }
 
-    void recordSourceTexts()
+    // Each kind of record source, judged by the rows the cursor holds.
+    void recordSourceRows_data()
     {
-        QCOMPARE(QString::fromStdString(RecordSource::table().text()), QString("Slovicka"));
-        QCOMPARE(QString::fromStdString(RecordSource::allRows().text()), QString("SELECT * FROM Slovicka"));
-        QCOMPARE(QString::fromStdString(RecordSource::beginningWith(Field::Universal, "hou").text()),
-                 QString("SELECT * FROM Slovicka WHERE Universal Like 'hou*'"));
-        QCOMPARE(QString::fromStdString(RecordSource::beginningWith(Field::Czech, "o'c").text()),
-                 QString("SELECT * FROM Slovicka WHERE Czech Like 'o'c*'"));
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList all = {"dog", "hour", "house", "o'clock"};
+        QTest::newRow("table") << int(RecordSource::Kind::Table) << 0 << "" << all;
+        QTest::newRow("every row") << int(RecordSource::Kind::AllRows) << 0 << "" << all;
+        QTest::newRow("foreign beginning") << int(RecordSource::Kind::BeginningWith) << int(Field::Universal)
+                                           << "hou" << QStringList{"hour", "house"};
+        QTest::newRow("czech beginning") << int(RecordSource::Kind::BeginningWith) << int(Field::Czech) << "o'c"
+                                         << QStringList{"o'clock"};
+        QTest::newRow("no word begins so") << int(RecordSource::Kind::BeginningWith) << int(Field::Universal)
+                                           << "use" << QStringList{};
+    }
+    void recordSourceRows()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QStringList, rows);
+        RecordCursor cursor;
+        cursor.setDatabaseName(makeFile({{"house", "dům", {}}, {"hour", "hodina", {}}, {"dog", "pes", {}},
+                                         {"o'clock", "o'clock", {}}}));
+        cursor.setRecordSource(kind == int(RecordSource::Kind::Table)     ? RecordSource::table()
+                               : kind == int(RecordSource::Kind::AllRows) ? RecordSource::allRows()
+                                   : RecordSource::beginningWith(Field(field), text.toStdString()));
+        QVERIFY(!cursor.refresh());
+        QStringList got;
+        for (int i = 0; i < cursor.rowCount(); ++i)
+            got << cursor.text(i, Field::Universal);
+        QCOMPARE(got, rows);
     }
 
     // The search text is data: quotes and the pattern characters are looked
@@ -417,26 +447,42 @@ private slots:
         QVERIFY(QString::fromStdString(failure->description).contains("Slovicka"));
     }
 
-    void errorEventTellsOnceUnlessHandled()
+    // Failures go out through failed(), each once until a Refresh succeeds.
+    void failuresToldOnceUntilARefresh()
     {
         RecordCursor cursor;
         QStringList told;
-        cursor.setOwnMessage([&](const QString& text) { told << text; });
+        connect(&cursor, &RecordCursor::failed, this,
+                [&](const CursorError& f) { told << QString::fromStdString(f.description); });
         const CursorError failure{CursorError::FileNotFound, "Could not find file 'x.mdb'."};
-        cursor.raiseError(failure);
-        cursor.raiseError(failure);
+        cursor.tell(failure);
+        cursor.tell(failure);
         QCOMPARE(told, QStringList{"Could not find file 'x.mdb'."});
 
-        RecordCursor handled;
-        handled.setOwnMessage([&](const QString& text) { told << text; });
-        int seen = 0;
-        connect(&handled, &RecordCursor::error, this, [&](int number, const QString&, int& response) {
-            seen = number;
-            response = 0;
-        });
-        handled.raiseError(failure);
-        QCOMPARE(seen, int(CursorError::FileNotFound));
+        // A search in a cursor that never had a file tells nothing.
+        RecordCursor fresh;
+        connect(&fresh, &RecordCursor::failed, this, [&](const CursorError&) { told << "fresh"; });
+        fresh.setDatabaseName(dir_.filePath(QStringLiteral("none.mdb")));
+        fresh.refreshOrTell();
         QCOMPARE(told.size(), 1);
+
+        // A file spoiled under the cursor: told once, the rows stay; told
+        // again after a Refresh has succeeded.
+        told.clear();
+        const QString path = makeFile(threeEntries());
+        cursor.setDatabaseName(path);
+        QVERIFY(!cursor.refresh());
+        overwrite(path, "no longer a database");
+        cursor.refreshOrTell();
+        cursor.refreshOrTell();
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(cursor.rowCount(), 3);
+        QVERIFY(QFile::remove(path));
+        fixture::makeDictionary(path.toStdString(), threeEntries());
+        QVERIFY(!cursor.refresh());
+        overwrite(path, "spoiled again");
+        cursor.refreshOrTell();
+        QCOMPARE(told.size(), 2);
     }
 
     // A write by a row's address goes only to the row the cursor shows: when

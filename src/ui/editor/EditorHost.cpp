@@ -5,8 +5,8 @@
 namespace ui {
 
 EditorHost::EditorHost(const platform::Services& services, lang::Translator& translator,
-                       dictionary::RecordCursor& mainCursor, QWidget* mainWindow)
-    : QObject(mainWindow), services_(services), translator_(translator), mainCursor_(mainCursor),
+                       dictionary::DictionarySession& session, QWidget* mainWindow)
+    : QObject(mainWindow), services_(services), translator_(translator), session_(session),
       mainWindow_(mainWindow)
 {
 }
@@ -17,19 +17,13 @@ EditorWindow* EditorHost::window()
 {
     if (window_)
         return window_;
-    auto* editor = new EditorWindow(services_, translator_, mainCursor_, mainWindow_);
+    auto* editor = new EditorWindow(services_, translator_, session_, mainWindow_);
     window_ = editor;
     if (!editor->load()) {
         delete editor; // the program has ended
         return nullptr;
     }
     return editor;
-}
-
-dictionary::RecordCursor* EditorHost::cursor()
-{
-    EditorWindow* editor = window();
-    return editor ? &editor->data1() : nullptr;
 }
 
 void EditorHost::showModal()

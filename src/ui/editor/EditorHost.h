@@ -1,7 +1,7 @@
 #pragma once
-// Keeps the one record editor of the program: made, hidden, at its first use
-// (with its load), shown modally by the main window's edit command, and gone
-// after each close, so that the next use makes a new one.
+// Keeps the one record editor of the program: made (with its load) by the
+// main window's edit command and shown modally, and gone after each close,
+// so that the next use makes a new one.
 
 #include <QObject>
 #include <QPointer>
@@ -15,7 +15,7 @@ namespace lang {
 class Translator;
 }
 namespace dictionary {
-class RecordCursor;
+class DictionarySession;
 }
 
 namespace ui {
@@ -25,9 +25,10 @@ class EditorWindow;
 class EditorHost : public QObject {
     Q_OBJECT
 public:
-    // mainWindow is the editor's owner; mainCursor its Data1.
+    // mainWindow is the editor's owner; the editor works on the session's
+    // editor cursor.
     EditorHost(const platform::Services& services, lang::Translator& translator,
-               dictionary::RecordCursor& mainCursor, QWidget* mainWindow);
+               dictionary::DictionarySession& session, QWidget* mainWindow);
     ~EditorHost() override;
 
     // The editor, made hidden when there is none; nullptr when its load has
@@ -35,8 +36,6 @@ public:
     EditorWindow* window();
     // The editor if one exists now, without making one.
     EditorWindow* existing() const { return window_.data(); }
-    // The editor's cursor, made with its window when there is none.
-    dictionary::RecordCursor* cursor();
     // Shows the editor modally; returns when it has been closed (and so
     // destroyed).
     void showModal();
@@ -44,7 +43,7 @@ public:
 private:
     const platform::Services& services_;
     lang::Translator& translator_;
-    dictionary::RecordCursor& mainCursor_;
+    dictionary::DictionarySession& session_;
     QWidget* mainWindow_;
     QPointer<EditorWindow> window_;
 };

@@ -1,5 +1,6 @@
 #include "ui/editor/EditorWindow.h"
 
+#include "dictionary/DictionarySession.h"
 #include "dictionary/RecordCursor.h"
 #include "dictionary/RecordSource.h"
 #include "lang/AccessibleNames.h"
@@ -7,15 +8,13 @@
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "platform/Services.h"
-#include "platform/Twips.h"
-#include "ui/common/FilledRect.h"
+#include "ui/common/FormLayout.h"
 #include "ui/common/Look.h"
 #include "ui/common/RecordNavigation.h"
 #include "ui/common/WindowScale.h"
-#include "ui/editor/BoundLineEdit.h"
+#include "ui/common/BoundLineEdit.h"
 #include "ui/editor/SaveRefusal.h"
 
-#include <QIcon>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,7 +30,6 @@ using namespace lang::ids;
 using dictionary::Field;
 using dictionary::RecordSource;
 using lang::TextId;
-using platform::twipsRect;
 
 using namespace look;
 
@@ -44,9 +42,9 @@ const QString kButtonStyle = QStringLiteral(
 } // namespace
 
 EditorWindow::EditorWindow(const platform::Services& services, lang::Translator& translator,
-                           dictionary::RecordCursor& mainCursor, QWidget* parent)
+                           dictionary::DictionarySession& session, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      services_(services), translator_(translator), mainCursor_(mainCursor)
+      services_(services), translator_(translator), session_(session)
 {
     setObjectName(QStringLiteral("frmAdd"));
     setAttribute(Qt::WA_DeleteOnClose); // every close destroys the window
@@ -61,9 +59,8 @@ EditorWindow::EditorWindow(const platform::Services& services, lang::Translator&
     setPalette(pal);
     setStyleSheet(focusMarkStyle());
 
-    data1_ = new dictionary::RecordCursor(this); // table Slovicka, no file yet
-    data1_->setObjectName(QStringLiteral("Data1"));
-    connect(data1_, &dictionary::RecordCursor::error, this, &EditorWindow::data1Error);
+    data1_ = &session_.editorCursor();
+    connect(data1_, &dictionary::RecordCursor::failed, this, &EditorWindow::data1Error);
 
     buildControls();
     setTabOrder();
@@ -78,41 +75,56 @@ EditorWindow::EditorWindow(const platform::Services& services, lang::Translator&
     WindowScale::instance().attach(this);
 }
 
-EditorWindow::~EditorWindow() = default;
+EditorWindow::~EditorWindow()
+{
+    // The cursor outlives the window: a new entry never stored is dropped
+    // with the window that was adding it.
+    if (data1_->addNewPending())
+        data1_->cancelUpdate();
+}
 
 void EditorWindow::buildControls()
 {
+    using Kind = FormControl::Kind;
+    constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
     // The frames first, so that they lie behind the controls of their areas.
-    const auto frame = [this](const char* name, QRect place) {
-        auto* shape = new FilledRect(kGreen, kBorder, kBorderWidth, this);
-        shape->setObjectName(QString::fromLatin1(name));
-        shape->setGeometry(place);
+    static constexpr FormControl kLayout[] = {
+        {"Shape1", Kind::Frame, 240, 360, 5775, 1455},
+        {"Shape2", Kind::Frame, 240, 1920, 5775, 2415},
+        {"Shape3", Kind::Frame, 240, 4440, 5775, 855},
+        {"Label4", Kind::Label, 360, 120, 3975, 255, lang::ids::find, nullptr, left},
+        {"Label3", Kind::Label, 600, 600, 1215, 495, whatFind, nullptr, right},
+        {"txtFind", Kind::LineEdit, 1920, 600, 3735, 285},
+        {"cmdUni", Kind::CommandButton, 2400, 1080, 1575, 540, lang::ids::cmdUni, "flag-universal"},
+        {"cmdCz", Kind::CommandButton, 4080, 1080, 1575, 540, lang::ids::cmdCz, "flag-cz"},
+        // Named by the edit command after the dictionary open.
+        {"lblUni", Kind::PlainLabel, 480, 2160, 1215, 255, foreignHeading, nullptr, right},
+        {"txtEn", Kind::LineEdit, 1920, 2160, 3735, 285},
+        {"Label2", Kind::Label, 480, 2640, 1215, 255, czechHeading, nullptr, right},
+        {"txtCz", Kind::LineEdit, 1920, 2640, 3735, 285},
+        {"Label5", Kind::Label, 480, 3120, 1215, 255, note, nullptr, right},
+        {"txtNote", Kind::LineEdit, 1920, 3120, 3735, 285},
+        {"cmdFirst", Kind::CommandButton, 1920, 3600, 855, 495, lang::ids::cmdFirst, "btn-first"},
+        {"cmdPrevious", Kind::CommandButton, 2880, 3600, 855, 495, lang::ids::cmdPrevious, "btn-previous"},
+        {"cmdNext", Kind::CommandButton, 3840, 3600, 855, 495, lang::ids::cmdNext, "btn-next"},
+        {"cmdLast", Kind::CommandButton, 4800, 3600, 855, 495, lang::ids::cmdLast, "btn-last"},
+        {"cmdAdd", Kind::CommandButton, 600, 4560, 1095, 615, lang::ids::cmdAdd, "btn-add"},
+        {"cmdRemove", Kind::CommandButton, 1920, 4560, 1095, 615, lang::ids::cmdRemove, "btn-remove"},
+        {"cmdUpdate", Kind::CommandButton, 3240, 4560, 1095, 615, lang::ids::cmdUpdate, "btn-update"},
+        {"cmdCancel", Kind::CommandButton, 4560, 4560, 1095, 615, lang::ids::cmdCancel, "btn-cancel"},
+        {"cmdExit", Kind::CommandButton, 2160, 5520, 2415, 615, lang::ids::cmdExit, "btn-close"},
+        // Message texts, translated with the window and never shown.
+        {"lblRemove", Kind::Label, 0, 6360, 2535, 255, lang::ids::lblRemove, nullptr, left},
+        {"lblReply", Kind::Label, 360, 6360, 4695, 255, lang::ids::lblReply, nullptr, left},
+        {"lblEmpty", Kind::Label, 0, 6360, 4695, 255, lang::ids::lblEmpty, nullptr, left},
+        // Shown while the dictionary file is held by another program.
+        {"lblBusy", Kind::Label, 240, 6165, 5775, 240, lang::ids::lblBusy, nullptr, left},
     };
-    frame("Shape1", twipsRect(240, 360, 5775, 1455));
-    frame("Shape2", twipsRect(240, 1920, 5775, 2415));
-    frame("Shape3", twipsRect(240, 4440, 5775, 855));
+    FormBuilder form(this, kButtonStyle, kMaxTyped);
+    form.build(kLayout);
 
-    const QColor labelColour = palette().color(QPalette::Base);
-    const auto label = [this, labelColour](const char* name, const QString& text, QRect place,
-                                           Qt::Alignment align) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(place);
-        l->setAlignment(align);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, labelColour);
-        l->setPalette(p);
-        return l;
-    };
-    const auto translated = [&label](const char* name, TextId id, QRect place, Qt::Alignment align) {
-        QLabel* l = label(name, lang::designText(id), place, align);
-        lang::markElement(l, lang::kLabel, id);
-        return l;
-    };
-    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
-
-    QLabel* label4 = translated("Label4", lang::ids::find, twipsRect(360, 120, 3975, 255), left);
+    QLabel* label4 = form.get<QLabel>("Label4");
     QFont bold = label4->font();
     bold.setBold(true);
     label4->setFont(bold);
@@ -120,77 +132,42 @@ void EditorWindow::buildControls()
     orange.setColor(QPalette::WindowText, kOrange);
     label4->setPalette(orange);
 
-    const auto textBox = [this](const char* name, QRect place) {
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(place);
-        box->setMaxLength(kMaxTyped);
-        return box;
-    };
-    const auto commandButton = [this](const char* name, const QString& picture, TextId id, QRect place) {
-        auto* button = new QPushButton(this);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(place);
-        button->setIcon(QIcon(picture));
-        button->setIconSize(kButtonPicture);
-        button->setToolTip(lang::designText(id));
-        button->setStyleSheet(kButtonStyle);
-        button->setAutoDefault(false); // Enter in a text box presses no button
-        button->setDefault(false);
-        lang::markElement(button, lang::kCommandButton, id);
-        return button;
-    };
-    const auto picture = [](const char* name) { return QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(name)); };
-
-    QLabel* label3 = translated("Label3", whatFind, twipsRect(600, 600, 1215, 495), right);
-    txtFind_ = textBox("txtFind", twipsRect(1920, 600, 3735, 285));
-    lang::setHeadings(txtFind_, {label3});
-    cmdUni_ = commandButton("cmdUni", picture("flag-universal"), lang::ids::cmdUni, twipsRect(2400, 1080, 1575, 540));
-    cmdCz_ = commandButton("cmdCz", picture("flag-cz"), lang::ids::cmdCz, twipsRect(4080, 1080, 1575, 540));
-
-    lblUni_ = label("lblUni", lang::designText(foreignHeading), twipsRect(480, 2160, 1215, 255), right);
-    txtEn_ = textBox("txtEn", twipsRect(1920, 2160, 3735, 285));
+    txtFind_ = form.get<QLineEdit>("txtFind");
+    txtEn_ = form.get<QLineEdit>("txtEn");
+    txtCz_ = form.get<QLineEdit>("txtCz");
+    txtNote_ = form.get<QLineEdit>("txtNote");
+    lblUni_ = form.get<QLabel>("lblUni");
+    lang::setHeadings(txtFind_, {form.get<QLabel>("Label3")});
     lang::setHeadings(txtEn_, {lblUni_});
-    QLabel* label2 = translated("Label2", czechHeading, twipsRect(480, 2640, 1215, 255), right);
-    txtCz_ = textBox("txtCz", twipsRect(1920, 2640, 3735, 285));
-    lang::setHeadings(txtCz_, {label2});
-    QLabel* label5 = translated("Label5", note, twipsRect(480, 3120, 1215, 255), right);
-    txtNote_ = textBox("txtNote", twipsRect(1920, 3120, 3735, 285));
-    lang::setHeadings(txtNote_, {label5});
+    lang::setHeadings(txtCz_, {form.get<QLabel>("Label2")});
+    lang::setHeadings(txtNote_, {form.get<QLabel>("Label5")});
     bound_ = {new BoundLineEdit(txtEn_, *data1_, Field::Universal, kMaxTyped),
               new BoundLineEdit(txtCz_, *data1_, Field::Czech, kMaxTyped),
               new BoundLineEdit(txtNote_, *data1_, Field::Note, kMaxTyped)};
 
-    cmdFirst_ = commandButton("cmdFirst", picture("btn-first"), lang::ids::cmdFirst, twipsRect(1920, 3600, 855, 495));
-    cmdPrevious_ = commandButton("cmdPrevious", picture("btn-previous"), lang::ids::cmdPrevious,
-                                 twipsRect(2880, 3600, 855, 495));
-    cmdNext_ = commandButton("cmdNext", picture("btn-next"), lang::ids::cmdNext, twipsRect(3840, 3600, 855, 495));
-    cmdLast_ = commandButton("cmdLast", picture("btn-last"), lang::ids::cmdLast, twipsRect(4800, 3600, 855, 495));
-
-    cmdAdd_ = commandButton("cmdAdd", picture("btn-add"), lang::ids::cmdAdd, twipsRect(600, 4560, 1095, 615));
-    cmdRemove_ = commandButton("cmdRemove", picture("btn-remove"), lang::ids::cmdRemove,
-                               twipsRect(1920, 4560, 1095, 615));
-    cmdUpdate_ = commandButton("cmdUpdate", picture("btn-update"), lang::ids::cmdUpdate,
-                               twipsRect(3240, 4560, 1095, 615));
-    cmdCancel_ = commandButton("cmdCancel", picture("btn-cancel"), lang::ids::cmdCancel,
-                               twipsRect(4560, 4560, 1095, 615));
-
+    cmdUni_ = form.get<QPushButton>("cmdUni");
+    cmdCz_ = form.get<QPushButton>("cmdCz");
+    cmdFirst_ = form.get<QPushButton>("cmdFirst");
+    cmdPrevious_ = form.get<QPushButton>("cmdPrevious");
+    cmdNext_ = form.get<QPushButton>("cmdNext");
+    cmdLast_ = form.get<QPushButton>("cmdLast");
+    cmdAdd_ = form.get<QPushButton>("cmdAdd");
+    cmdRemove_ = form.get<QPushButton>("cmdRemove");
+    cmdUpdate_ = form.get<QPushButton>("cmdUpdate");
+    cmdCancel_ = form.get<QPushButton>("cmdCancel");
+    cmdExit_ = form.get<QPushButton>("cmdExit");
     // The Close button has the window's face, not the orange of the others.
-    cmdExit_ = commandButton("cmdExit", picture("btn-close"), lang::ids::cmdExit, twipsRect(2160, 5520, 2415, 615));
     cmdExit_->setStyleSheet(faceButtonStyle(palette().color(QPalette::Highlight)));
 
-    // Message texts, translated with the window and never shown.
-    lblRemove_ = translated("lblRemove", lang::ids::lblRemove, twipsRect(0, 6360, 2535, 255), left);
-    lblReply_ = translated("lblReply", lang::ids::lblReply, twipsRect(360, 6360, 4695, 255), left);
-    lblEmpty_ = translated("lblEmpty", lang::ids::lblEmpty, twipsRect(0, 6360, 4695, 255), left);
+    lblRemove_ = form.get<QLabel>("lblRemove");
+    lblReply_ = form.get<QLabel>("lblReply");
+    lblEmpty_ = form.get<QLabel>("lblEmpty");
     lblRemove_->hide();
     lblReply_->hide();
     lblEmpty_->hide();
-
-    // Shown while the dictionary file is held by another program.
-    lblBusy_ = translated("lblBusy", lang::ids::lblBusy, twipsRect(240, 6165, 5775, 240), left);
+    lblBusy_ = form.get<QLabel>("lblBusy");
     lblBusy_->setWordWrap(false);
-    lblBusy_->hide();
+    lblBusy_->setVisible(data1_->busy());
     connect(data1_, &dictionary::RecordCursor::busyChanged, lblBusy_, &QLabel::setVisible);
 
     connect(cmdUni_, &QPushButton::clicked, this, [this] { find(false); });
@@ -277,8 +254,7 @@ bool EditorWindow::tellRefusal(const dictionary::CursorError& failure, bool remo
     tell(saveRefusedText(failure, removal ? RefusedChange::Removal : RefusedChange::Save));
     if (failure.number == CursorError::ChangedElsewhere) {
         // The rows shown here no longer match the file: show it as it is.
-        if (const auto again = data1_->refresh(); again && again->number != CursorError::Busy)
-            data1_->raiseError(*again);
+        data1_->refreshOrTell();
         showButtons();
         return false;
     }
@@ -309,12 +285,9 @@ void EditorWindow::find(bool byCzech)
                                 ? RecordSource::allRows()
                                 : RecordSource::beginningWith(byCzech ? Field::Czech : Field::Universal,
                                                               text.toStdString()));
-    // A file that fails meanwhile (removed, damaged) is told by the error
-    // event; the entries shown stay. A busy file shows lblBusy and is read
-    // again when it is free.
-    if (const auto failure = data1_->refresh();
-        failure && data1_->hasFile() && failure->number != dictionary::CursorError::Busy)
-        data1_->raiseError(*failure);
+    // A file that fails meanwhile (removed, damaged) is told; the entries
+    // shown stay. A busy file shows lblBusy and is read again when it is free.
+    data1_->refreshOrTell();
 }
 
 void EditorWindow::cmdAddClick()
@@ -392,15 +365,13 @@ void EditorWindow::cmdExitClick()
     closeOffered_ = true;
     // The main window shows what was changed here (a busy file as soon as
     // it is free).
-    if (const auto failure = mainCursor_.refresh(); failure && failure->number != dictionary::CursorError::Busy)
-        mainCursor_.raiseError(*failure);
+    session_.showEditorChanges();
     close();
 }
 
-void EditorWindow::data1Error(int, const QString& description, int& response)
+void EditorWindow::data1Error(const dictionary::CursorError& failure)
 {
-    tell(description);
-    response = 0;
+    tell(QString::fromStdString(failure.description));
     data1_->cancelUpdate();
 }
 

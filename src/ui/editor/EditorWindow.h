@@ -2,8 +2,8 @@
 // The record editor frmAdd: a fixed tool window, shown modally by the main
 // window, in which the user finds entries of the current dictionary by the
 // beginning of their foreign or Czech word, walks them, adds, changes and
-// removes them. It has a record cursor of its own, Data1, with three bound
-// single-line boxes; the main window's cursor is requeried when the editor
+// removes them. It works on the session's editor cursor, Data1, with three
+// bound single-line boxes; the main window shows the changes when the editor
 // closes through its Close button (or Esc), not by F4 or the close box.
 //
 // Every close destroys the window (it deletes itself); the next use makes a
@@ -25,6 +25,7 @@ namespace lang {
 class Translator;
 }
 namespace dictionary {
+class DictionarySession;
 class RecordCursor;
 struct CursorError;
 }
@@ -37,9 +38,10 @@ class RecordNavigation;
 class EditorWindow : public QDialog {
     Q_OBJECT
 public:
-    // mainCursor is the main window's Data1, requeried by the Close button.
+    // session holds the cursor the editor works on, and the main window's,
+    // which shows the changes when the Close button closes the editor.
     EditorWindow(const platform::Services& services, lang::Translator& translator,
-                 dictionary::RecordCursor& mainCursor, QWidget* parent = nullptr);
+                 dictionary::DictionarySession& session, QWidget* parent = nullptr);
     ~EditorWindow() override;
 
     // The window's client area, 6150 x 6405 twips.
@@ -108,7 +110,9 @@ private:
     // entry typed, or a shown one edited): Yes stores it. False when the
     // close must not go on (the save was refused; what was typed stays).
     bool offerSaveBeforeClose();
-    void data1Error(int number, const QString& description, int& response);
+    // A failure the cursor tells: said in a plain box, and a new entry
+    // being typed is dropped.
+    void data1Error(const dictionary::CursorError& failure);
     int ask(const QString& text) const;
     void tell(const QString& text) const;
     // Tells why a save or removal was refused; false when the cursor was
@@ -117,7 +121,7 @@ private:
 
     const platform::Services& services_;
     lang::Translator& translator_;
-    dictionary::RecordCursor& mainCursor_;
+    dictionary::DictionarySession& session_;
     dictionary::RecordCursor* data1_ = nullptr;
     std::unique_ptr<RecordNavigation> navigation_;
     std::array<BoundLineEdit*, 3> bound_{}; // txtEn, txtCz, txtNote

@@ -2,11 +2,12 @@
 
 #include "lang/AccessibleNames.h"
 #include "lang/Controls.h"
+#include "lang/InterfaceLanguages.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "settings/Settings.h"
-#include "dictionary/BoundTextBox.h"
 #include "dictionary/Catalogue.h"
+#include "dictionary/DictionarySession.h"
 #include "dictionary/JetWordTable.h"
 #include "dictionary/RecordCursor.h"
 #include "dictionary/WordListModel.h"
@@ -16,7 +17,8 @@
 #include "ui/editor/EditorHost.h"
 #include "ui/editor/EditorWindow.h"
 #include "ui/main/ClickableImage.h"
-#include "ui/common/FilledRect.h"
+#include "ui/common/BoundTextBox.h"
+#include "ui/common/FormLayout.h"
 #include "ui/common/Look.h"
 #include "ui/common/WindowScale.h"
 #include "ui/main/MenuShortcutGuard.h"
@@ -31,7 +33,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,20 +63,9 @@ const QString kButtonStyle = QStringLiteral(
 
 constexpr std::array<const char*, 6> kFlags = {"gb", "fr", "de", "it", "es", "universal"};
 
-// The Language entries in menu order, with their language names.
-constexpr std::array<TextId, 7> kLanguageEntries = {mLcz, mLen, mLfr, mLde, mLit, mLsp, mLun};
 constexpr std::array<TextId, 6> kDictionaryEntries = {mFen, mFfr, mFge, mFit, mFsp, mFun};
 
 } // namespace
-
-const std::array<QString, 7>& MainWindow::languageNames()
-{
-    static const std::array<QString, 7> names = {
-        QStringLiteral("Czech"), QStringLiteral("English"), QStringLiteral("France"),
-        QStringLiteral("Germany"), QStringLiteral("Italy"), QStringLiteral("Spain"),
-        QStringLiteral("Universal")};
-    return names;
-}
 
 MainWindow::MainWindow(const platform::Services& services, platform::AppState& state,
                        lang::Translator& translator, QWidget* parent)
@@ -105,8 +95,7 @@ MainWindow::MainWindow(const platform::Services& services, platform::AppState& s
 
     buildControls(client);
     buildDictionaryParts();
-    editorHost_ = new EditorHost(services_, translator_, *data1_, this);
-    editorCursor_ = [this] { return editorHost_->cursor(); };
+    editorHost_ = new EditorHost(services_, translator_, *session_, this);
     buildMenus();
     setTabOrder();
     new MenuShortcutGuard(this);
@@ -129,27 +118,44 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildControls(QWidget* client)
 {
+    using Kind = FormControl::Kind;
     // The frames first, so that they lie behind the controls of their areas.
-    const auto frame = [client](const char* name, QRect place) {
-        auto* shape = new FilledRect(kGreen, kBorder, kBorderWidth, client);
-        shape->setObjectName(QString::fromLatin1(name));
-        shape->setGeometry(place);
+    static constexpr FormControl kFrames[] = {
+        {"Shape1", Kind::Frame, 120, 120, 1695, 6135},
+        {"Shape3", Kind::Frame, 2040, 360, 7215, 975},
+        {"Shape2", Kind::Frame, 2040, 1440, 7215, 4815},
     };
-    frame("Shape1", twipsRect(120, 120, 1695, 6135));
-    frame("Shape3", twipsRect(2040, 360, 7215, 975));
-    frame("Shape2", twipsRect(2040, 1440, 7215, 4815));
-
-    const QColor labelColour = client->palette().color(QPalette::Base);
-    const auto label = [client, labelColour](const char* name, TextId id, QRect place) {
-        auto* l = new QLabel(lang::designText(id), client);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(place);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, labelColour);
-        l->setPalette(p);
-        lang::markElement(l, lang::kLabel, id);
-        return l;
+    static constexpr FormControl kControls[] = {
+        {"Label5", Kind::Label, 2160, 120, 1815, 255, lang::ids::find},
+        {"lblUniL1", Kind::Label, 2280, 480, 2775, 255, foreignHeading},
+        {"Label2", Kind::Label, 5760, 480, 2775, 255, czechHeading},
+        {"txtUniversal", Kind::LineEdit, 2280, 720, 3255, 285},
+        {"txtCzech", Kind::LineEdit, 5760, 720, 3255, 285},
+        {"lblUniL2", Kind::Label, 2280, 1560, 2775, 255, foreignHeading},
+        {"Label3", Kind::Label, 5760, 1560, 2775, 255, czechHeading},
+        {"txtUni", Kind::WordBox, 2280, 1800, 3255, 615},
+        {"txtCz", Kind::WordBox, 5760, 1800, 3255, 615},
+        {"dblUniversal", Kind::List, 2280, 2520, 3255, 1815},
+        {"dblCzech", Kind::List, 5760, 2520, 3255, 1815},
+        {"Label6", Kind::Label, 2280, 4440, 6135, 255, noteHeading},
+        {"txtNote", Kind::NoteBox, 2280, 4680, 6735, 615},
+        {"cmdFirst", Kind::CommandButton, 3600, 5400, 855, 495, lang::ids::cmdFirst, "btn-first"},
+        {"cmdPrevious", Kind::CommandButton, 4680, 5400, 855, 495, lang::ids::cmdPrevious, "btn-previous"},
+        {"cmdNext", Kind::CommandButton, 5760, 5400, 855, 495, lang::ids::cmdNext, "btn-next"},
+        {"cmdLast", Kind::CommandButton, 6840, 5400, 855, 495, lang::ids::cmdLast, "btn-last"},
+        {"cmdEdit", Kind::CommandButton, 8160, 5400, 855, 495, lang::ids::cmdEdit, "btn-edit"},
     };
+    static constexpr FormControl kMessages[] = {
+        // Message texts, translated with the window and never shown.
+        {"lblErr1", Kind::Label, 0, 6360, 2775, 255, lang::ids::lblErr1},
+        {"lblErr2", Kind::Label, 2760, 6360, 1935, 255, lang::ids::lblErr2},
+        {"lblErrL", Kind::Label, 4800, 6360, 2775, 255, lang::ids::lblErrL},
+        {"lblErrD", Kind::Label, 0, 6360, 4695, 255, lang::ids::lblErrD},
+        // Shown while the dictionary file is held by another program.
+        {"lblBusy", Kind::Label, 3120, 120, 6135, 240, lang::ids::lblBusy},
+    };
+    FormBuilder form(client, kButtonStyle, kSearchBoxMaxLength);
+    form.build(kFrames);
 
     obLang_ = new OptionGroup(this);
     for (int i = 0; i < 6; ++i) {
@@ -167,9 +173,10 @@ void MainWindow::buildControls(QWidget* client)
         obLang_->addButton(button);
     }
     obLang_->select(0); // selected at design time; nothing is connected yet
-    connect(obLang_, &OptionGroup::clicked, this, &MainWindow::obLangClick);
+    connect(obLang_, &OptionGroup::clicked, this, &MainWindow::switchDictionary);
 
-    QLabel* find = label("Label5", lang::ids::find, twipsRect(2160, 120, 1815, 255));
+    form.build(kControls);
+    QLabel* find = form.get<QLabel>("Label5");
     QFont bold = find->font();
     bold.setBold(true);
     find->setFont(bold);
@@ -177,106 +184,54 @@ void MainWindow::buildControls(QWidget* client)
     orange.setColor(QPalette::WindowText, kOrange);
     find->setPalette(orange);
 
-    lblUniL1_ = label("lblUniL1", foreignHeading, twipsRect(2280, 480, 2775, 255));
-    QLabel* czechSearch = label("Label2", czechHeading, twipsRect(5760, 480, 2775, 255));
-
-    const auto searchBox = [client](const char* name, QRect place) {
-        auto* box = new QLineEdit(client);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(place);
-        box->setMaxLength(kSearchBoxMaxLength);
-        return box;
-    };
-    txtUniversal_ = searchBox("txtUniversal", twipsRect(2280, 720, 3255, 285));
-    txtCzech_ = searchBox("txtCzech", twipsRect(5760, 720, 3255, 285));
-
+    lblUniL1_ = form.get<QLabel>("lblUniL1");
+    lblUniL2_ = form.get<QLabel>("lblUniL2");
+    txtUniversal_ = form.get<QLineEdit>("txtUniversal");
+    txtCzech_ = form.get<QLineEdit>("txtCzech");
+    txtUni_ = form.get<QPlainTextEdit>("txtUni");
+    txtCz_ = form.get<QPlainTextEdit>("txtCz");
+    txtNote_ = form.get<QPlainTextEdit>("txtNote");
+    dblUniversal_ = form.get<QListView>("dblUniversal");
+    dblCzech_ = form.get<QListView>("dblCzech");
     // "Find:" heads both search boxes, each column's heading its own box.
     lang::setHeadings(txtUniversal_, {find, lblUniL1_});
-    lang::setHeadings(txtCzech_, {find, czechSearch});
-
-    lblUniL2_ = label("lblUniL2", foreignHeading, twipsRect(2280, 1560, 2775, 255));
-    QLabel* czechColumn = label("Label3", czechHeading, twipsRect(5760, 1560, 2775, 255));
-
-    QFont wordFont = windowFont();
-    wordFont.setBold(true);
-    const auto wordBox = [client, &wordFont](const char* name, QRect place) {
-        auto* box = new QPlainTextEdit(client);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(place);
-        box->setFont(wordFont);
-        box->setTabChangesFocus(true);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        return box;
-    };
-    txtUni_ = wordBox("txtUni", twipsRect(2280, 1800, 3255, 615));
-    txtCz_ = wordBox("txtCz", twipsRect(5760, 1800, 3255, 615));
-
-    const auto wordList = [client](const char* name, QRect place) {
-        auto* list = new QListView(client);
-        list->setObjectName(QString::fromLatin1(name));
-        list->setGeometry(place);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list->setUniformItemSizes(true); // lays out a million lines as fast as ten
-        return list;
-    };
-    dblUniversal_ = wordList("dblUniversal", twipsRect(2280, 2520, 3255, 1815));
-    dblCzech_ = wordList("dblCzech", twipsRect(5760, 2520, 3255, 1815));
+    lang::setHeadings(txtCzech_, {find, form.get<QLabel>("Label2")});
     // Each column's heading names its word box and its list; it is the box's buddy.
+    QLabel* czechColumn = form.get<QLabel>("Label3");
     lang::setHeadings(txtUni_, {lblUniL2_});
     lang::setHeadings(dblUniversal_, {lblUniL2_}, false);
     lang::setHeadings(txtCz_, {czechColumn});
     lang::setHeadings(dblCzech_, {czechColumn}, false);
+    lang::setHeadings(txtNote_, {form.get<QLabel>("Label6")});
 
-    QLabel* noteLabel = label("Label6", noteHeading, twipsRect(2280, 4440, 6135, 255));
-    txtNote_ = new QPlainTextEdit(client);
-    txtNote_->setObjectName(QStringLiteral("txtNote"));
-    txtNote_->setGeometry(twipsRect(2280, 4680, 6735, 615));
-    txtNote_->setTabChangesFocus(true);
-    txtNote_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtNote_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lang::setHeadings(txtNote_, {noteLabel});
-
-    const auto commandButton = [client](const char* name, const char* picture, TextId id, int left) {
-        auto* button = new QPushButton(client);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(twipsRect(left, 5400, 855, 495));
-        button->setIcon(QIcon(QStringLiteral(":/pictures/btn-%1.svg").arg(QLatin1String(picture))));
-        button->setIconSize(kButtonPicture);
-        button->setToolTip(lang::designText(id));
-        button->setStyleSheet(kButtonStyle);
-        button->setAutoDefault(false);
-        lang::markElement(button, lang::kCommandButton, id);
-        return button;
-    };
-    cmdFirst_ = commandButton("cmdFirst", "first", lang::ids::cmdFirst, 3600);
-    cmdPrevious_ = commandButton("cmdPrevious", "previous", lang::ids::cmdPrevious, 4680);
-    cmdNext_ = commandButton("cmdNext", "next", lang::ids::cmdNext, 5760);
-    cmdLast_ = commandButton("cmdLast", "last", lang::ids::cmdLast, 6840);
-    cmdEdit_ = commandButton("cmdEdit", "edit", lang::ids::cmdEdit, 8160);
-    connect(cmdFirst_, &QPushButton::clicked, this, [this] { cmdFirstClick(); });
-    connect(cmdPrevious_, &QPushButton::clicked, this, [this] { cmdPreviousClick(); });
-    connect(cmdNext_, &QPushButton::clicked, this, [this] { cmdNextClick(); });
-    connect(cmdLast_, &QPushButton::clicked, this, [this] { cmdLastClick(); });
+    cmdFirst_ = form.get<QPushButton>("cmdFirst");
+    cmdPrevious_ = form.get<QPushButton>("cmdPrevious");
+    cmdNext_ = form.get<QPushButton>("cmdNext");
+    cmdLast_ = form.get<QPushButton>("cmdLast");
+    cmdEdit_ = form.get<QPushButton>("cmdEdit");
+    connect(cmdFirst_, &QPushButton::clicked, this, [this] { navigation_->first(); });
+    connect(cmdPrevious_, &QPushButton::clicked, this, [this] { navigation_->previous(); });
+    connect(cmdNext_, &QPushButton::clicked, this, [this] { navigation_->next(); });
+    connect(cmdLast_, &QPushButton::clicked, this, [this] { navigation_->last(); });
     connect(cmdEdit_, &QPushButton::clicked, this, [this] { editCommand(); });
 
     image3_ = new ClickableImage(client);
     image3_->setObjectName(QStringLiteral("Image3"));
     image3_->setGeometry(twipsRect(8160, 6120, 1095, 240));
     setPicture(image3_, QStringLiteral(":/pictures/logo.svg"), QSize(73, 16));
-    connect(image3_, &ClickableImage::clicked, this, [this] { image3Click(); });
+    // The logo opens the maker's web address.
+    connect(image3_, &ClickableImage::clicked, this, [this] { about::openWebLink(*services_.shell); });
 
-    // Message texts, translated with the window and never shown.
-    lblErr1_ = label("lblErr1", lang::ids::lblErr1, twipsRect(0, 6360, 2775, 255));
-    lblErr2_ = label("lblErr2", lang::ids::lblErr2, twipsRect(2760, 6360, 1935, 255));
-    lblErrL_ = label("lblErrL", lang::ids::lblErrL, twipsRect(4800, 6360, 2775, 255));
-    lblErrD_ = label("lblErrD", lang::ids::lblErrD, twipsRect(0, 6360, 4695, 255));
+    form.build(kMessages);
+    lblErr1_ = form.get<QLabel>("lblErr1");
+    lblErr2_ = form.get<QLabel>("lblErr2");
+    lblErrL_ = form.get<QLabel>("lblErrL");
+    lblErrD_ = form.get<QLabel>("lblErrD");
     lblErr1_->hide();
     lblErr2_->hide();
     lblErrL_->hide();
     lblErrD_->hide();
-
-    // Shown while the dictionary file is held by another program.
-    lblBusy_ = label("lblBusy", lang::ids::lblBusy, twipsRect(3120, 120, 6135, 240));
+    lblBusy_ = form.get<QLabel>("lblBusy");
     lblBusy_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblBusy_->hide();
 }
@@ -318,21 +273,22 @@ void MainWindow::buildMenus()
     };
 
     QMenu* file = addMenu("mFile", mFile);
-    command(addEntry(file, "mFen", mFen, QKeySequence(Qt::CTRL | Qt::Key_E), true), [this] { loadEnCz(); });
-    command(addEntry(file, "mFfr", mFfr, QKeySequence(Qt::CTRL | Qt::Key_F), true), [this] { loadFrCz(); });
-    command(addEntry(file, "mFge", mFge, QKeySequence(Qt::CTRL | Qt::Key_G), true), [this] { loadGeCz(); });
-    command(addEntry(file, "mFit", mFit, QKeySequence(Qt::CTRL | Qt::Key_I), true), [this] { loadItCz(); });
-    command(addEntry(file, "mFsp", mFsp, QKeySequence(Qt::CTRL | Qt::Key_S), true), [this] { loadSpCz(); });
-    command(addEntry(file, "mFun", mFun, QKeySequence(Qt::CTRL | Qt::Key_U), true), [this] { loadUnCz(); });
+    const std::array<const char*, 6> dictionaryEntryNames = {"mFen", "mFfr", "mFge", "mFit", "mFsp", "mFun"};
+    const std::array<Qt::Key, 6> dictionaryKeys = {Qt::Key_E, Qt::Key_F, Qt::Key_G, Qt::Key_I, Qt::Key_S, Qt::Key_U};
+    for (int i = 0; i < 6; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        command(addEntry(file, dictionaryEntryNames[at], kDictionaryEntries[at], QKeySequence(Qt::CTRL | dictionaryKeys[at]), true),
+                [this, i] { switchDictionary(i); });
+    }
     addEntry(file, "mFsep0", mFsep0, {}, false);
     command(addEntry(file, "mFexit", mFexit, QKeySequence(Qt::Key_F4), false), [this] { close(); });
     menuEntry(mFen)->setChecked(true);
 
     QMenu* database = addMenu("mDatabase", mDatabase);
-    command(addEntry(database, "mDfirst", mDfirst, QKeySequence(Qt::CTRL | Qt::Key_A), false), [this] { cmdFirstClick(); });
-    command(addEntry(database, "mDprevious", mDprevious, QKeySequence(Qt::CTRL | Qt::Key_B), false), [this] { cmdPreviousClick(); });
-    command(addEntry(database, "mDnext", mDnext, QKeySequence(Qt::CTRL | Qt::Key_Y), false), [this] { cmdNextClick(); });
-    command(addEntry(database, "mDlast", mDlast, QKeySequence(Qt::CTRL | Qt::Key_Z), false), [this] { cmdLastClick(); });
+    command(addEntry(database, "mDfirst", mDfirst, QKeySequence(Qt::CTRL | Qt::Key_A), false), [this] { navigation_->first(); });
+    command(addEntry(database, "mDprevious", mDprevious, QKeySequence(Qt::CTRL | Qt::Key_B), false), [this] { navigation_->previous(); });
+    command(addEntry(database, "mDnext", mDnext, QKeySequence(Qt::CTRL | Qt::Key_Y), false), [this] { navigation_->next(); });
+    command(addEntry(database, "mDlast", mDlast, QKeySequence(Qt::CTRL | Qt::Key_Z), false), [this] { navigation_->last(); });
     addEntry(database, "mDsep0", mDsep0, {}, false);
     command(addEntry(database, "mDedit", mDedit, QKeySequence(Qt::Key_F2), false), [this] { editCommand(); });
     command(addEntry(database, "mDfullText", lang::ids::mDfullText, QKeySequence(Qt::CTRL | Qt::Key_T), false),
@@ -341,11 +297,9 @@ void MainWindow::buildMenus()
             [this] { speakCommand(); });
 
     QMenu* language = addMenu("mLang", mLang);
-    const std::array<const char*, 7> languageEntryNames = {"mLcz", "mLen", "mLfr", "mLde",
-                                                           "mLit", "mLsp", "mLun"};
-    for (int i = 0; i < 7; ++i) {
-        QAction* entry = addEntry(language, languageEntryNames[i], kLanguageEntries[i], {}, true);
-        command(entry, [this, i] { languageCommand(i); });
+    for (std::size_t i = 0; i < lang::kInterfaceLanguages.size(); ++i) {
+        const lang::InterfaceLanguage& l = lang::kInterfaceLanguages[i];
+        command(addEntry(language, l.entryName, l.entry, {}, true), [this, i] { languageCommand(int(i)); });
     }
     menuEntry(mLen)->setChecked(true);
 
@@ -361,7 +315,7 @@ void MainWindow::buildMenus()
     scaleEntry("mVnormal", mVnormal, normalKeys(), [] { WindowScale::instance().normal(); });
 
     QMenu* help = addMenu("mHelp", mHelp);
-    command(addEntry(help, "mHdic", mHdic, QKeySequence(Qt::Key_F1), false), [this] { helpCommand(); });
+    command(addEntry(help, "mHdic", mHdic, QKeySequence(Qt::Key_F1), false), [this] { about::runHelpCommand(services_); });
     addEntry(help, "mHsep0", mHsep0, {}, false);
     command(addEntry(help, "mHabout", mHabout, {}, false), [this] { aboutCommand(); });
 }
@@ -394,10 +348,8 @@ bool MainWindow::load()
     // 1-2: the check mark of the current interface language, if it is one of
     // the seven (the names compare exactly).
     notLang();
-    for (std::size_t i = 0; i < kLanguageEntries.size(); ++i) {
-        if (state_.currentLanguage == languageNames()[i])
-            menuEntry(kLanguageEntries[i])->setChecked(true);
-    }
+    if (const int row = lang::interfaceLanguageOf(state_.currentLanguage); row >= 0)
+        menuEntry(lang::kInterfaceLanguages[static_cast<std::size_t>(row)].entry)->setChecked(true);
     // 3
     if (!translateMainWindow())
         return false;
@@ -429,8 +381,8 @@ bool MainWindow::translateMainWindow()
 
 void MainWindow::notLang()
 {
-    for (TextId id : kLanguageEntries)
-        menuEntry(id)->setChecked(false);
+    for (const lang::InterfaceLanguage& l : lang::kInterfaceLanguages)
+        menuEntry(l.entry)->setChecked(false);
 }
 
 void MainWindow::notDatabase()
@@ -441,233 +393,122 @@ void MainWindow::notDatabase()
 
 void MainWindow::languageCommand(int entry)
 {
-    if (entry < 0 || entry >= static_cast<int>(kLanguageEntries.size()))
+    if (entry < 0 || entry >= static_cast<int>(lang::kInterfaceLanguages.size()))
         return;
+    const lang::InterfaceLanguage& chosen = lang::kInterfaceLanguages[static_cast<std::size_t>(entry)];
     notLang();
-    menuEntry(kLanguageEntries[static_cast<std::size_t>(entry)])->setChecked(true);
-    state_.currentLanguage = languageNames()[static_cast<std::size_t>(entry)];
+    menuEntry(chosen.entry)->setChecked(true);
+    state_.currentLanguage = QLatin1String(chosen.name);
     translateMainWindow(); // a missing file ends the program there
-}
-
-void MainWindow::obLangClick(int index)
-{
-    switch (index) {
-    case 0: loadEnCz(); break;
-    case 1: loadFrCz(); break;
-    case 2: loadGeCz(); break;
-    case 3: loadItCz(); break;
-    case 4: loadSpCz(); break;
-    case 5: loadUnCz(); break;
-    default: break;
-    }
 }
 
 void MainWindow::buildDictionaryParts()
 {
     using dictionary::Field;
-    data1_ = new dictionary::RecordCursor(this);
-    data1_->setObjectName(QStringLiteral("Data1"));
-    data1_->setOwnMessage([this](const QString& text) {
-        services_.messages->show(text, QString(), platform::MessageIcon::Error, platform::MessageButtons::Ok);
+    session_ = new dictionary::DictionarySession(services_.dataFolder, this);
+    dictionary::RecordCursor* data1 = &session_->mainCursor();
+    connect(session_, &dictionary::DictionarySession::fileMissing, this, &MainWindow::showMissingDictionary);
+    connect(session_, &dictionary::DictionarySession::fileUnopenable, this, &MainWindow::showUnopenableDictionary);
+    connect(session_, &dictionary::DictionarySession::switched, this, &MainWindow::showDictionary);
+    connect(data1, &dictionary::RecordCursor::failed, this, [this](const dictionary::CursorError& failure) {
+        services_.messages->show(QString::fromStdString(failure.description), QString(),
+                                 platform::MessageIcon::Error, platform::MessageButtons::Ok);
     });
-    new dictionary::BoundTextBox(txtUni_, *data1_, Field::Universal);
-    new dictionary::BoundTextBox(txtCz_, *data1_, Field::Czech);
-    new dictionary::BoundTextBox(txtNote_, *data1_, Field::Note);
-    universalModel_ = new dictionary::WordListModel(*data1_, Field::Universal, this);
-    czechModel_ = new dictionary::WordListModel(*data1_, Field::Czech, this);
+    new BoundTextBox(txtUni_, *data1, Field::Universal);
+    new BoundTextBox(txtCz_, *data1, Field::Czech);
+    new BoundTextBox(txtNote_, *data1, Field::Note);
+    universalModel_ = new dictionary::WordListModel(*data1, Field::Universal, this);
+    czechModel_ = new dictionary::WordListModel(*data1, Field::Czech, this);
     dblUniversal_->setModel(universalModel_);
     dblCzech_->setModel(czechModel_);
-    wordSearch_ = new WordSearch(*data1_, txtUniversal_, txtCzech_, dblUniversal_, dblCzech_, this);
+    wordSearch_ = new WordSearch(*data1, txtUniversal_, txtCzech_, dblUniversal_, dblCzech_, this);
     // Below the fixed layout: what a search that found nothing has to say.
-    searchHints_ = new SearchHints(*data1_, statusBar());
+    searchHints_ = new SearchHints(*data1, statusBar());
     statusBar()->addWidget(searchHints_, 1);
     statusBar()->setSizeGripEnabled(false);
     wordSearch_->setHints(searchHints_);
     // Find in text: a window of its own, made now so that it is translated
     // with this one; a pick shows every entry again and goes to the one picked.
-    fullText_ = new FullTextWindow(*data1_, this);
-    connect(fullText_, &FullTextWindow::picked, this, [this](dictionary::Bookmark bookmark) {
+    fullText_ = new FullTextWindow(*data1, this);
+    connect(fullText_, &FullTextWindow::picked, this, [this, data1](dictionary::Bookmark bookmark) {
         txtUniversal_->setText(QString());
         txtCzech_->setText(QString());
-        data1_->setBookmark(bookmark);
+        data1->setBookmark(bookmark);
     });
     speaker_ = new WordSpeaker(services_, this);
-    navigation_ = std::make_unique<RecordNavigation>(*data1_, cmdPrevious_, cmdNext_);
-    connect(data1_, &dictionary::RecordCursor::busyChanged, this, [this](bool busy) { lblBusy_->setVisible(busy); });
+    navigation_ = std::make_unique<RecordNavigation>(*data1, cmdPrevious_, cmdNext_);
+    connect(data1, &dictionary::RecordCursor::busyChanged, this, [this](bool busy) { lblBusy_->setVisible(busy); });
 }
+
+dictionary::RecordCursor& MainWindow::data1() const { return session_->mainCursor(); }
 
 void MainWindow::speakCommand()
 {
     using dictionary::Field;
-    if (!data1_->hasCurrentRow())
+    dictionary::RecordCursor& cursor = data1();
+    if (!cursor.hasCurrentRow())
         return;
-    const int row = data1_->position();
-    speaker_->speak(data1_->text(row, Field::Universal), data1_->foreignLanguage(), data1_->text(row, Field::Czech));
+    const int row = cursor.position();
+    speaker_->speak(cursor.text(row, Field::Universal), cursor.foreignLanguage(), cursor.text(row, Field::Czech));
 }
 
-void MainWindow::cmdFirstClick() { navigation_->first(); }
-void MainWindow::cmdPreviousClick() { navigation_->previous(); }
-void MainWindow::cmdNextClick() { navigation_->next(); }
-void MainWindow::cmdLastClick() { navigation_->last(); }
-
-bool MainWindow::dictionaryFilePresent(const QString& path) const
+void MainWindow::showMissingDictionary(const QString& code)
 {
-    const QFileInfo info(path);
-    return info.exists() && info.isFile() && !info.isHidden();
-}
-
-void MainWindow::showMissingDictionary()
-{
-    const QString text = QLatin1Char('[') + dictionary::dictionaryFileLabel(state_.currentDictionary) +
-                         QLatin1Char(']') + QChar(13) + lblErr1_->text() + QChar(13) + lblErr2_->text();
+    const QString text = QLatin1Char('[') + dictionary::dictionaryFileLabel(code) + QLatin1Char(']') + QChar(13)
+                         + lblErr1_->text() + QChar(13) + lblErr2_->text();
     services_.messages->show(text, QString(), platform::MessageIcon::Warning, platform::MessageButtons::Ok);
 }
 
-void MainWindow::showUnopenableDictionary(const QString& description)
+void MainWindow::showUnopenableDictionary(const QString& code, const QString& description)
 {
-    const QString text = QLatin1Char('[') + dictionary::dictionaryFileLabel(state_.currentDictionary) +
-                         QLatin1Char(']') + QChar(13) + description;
+    const QString text = QLatin1Char('[') + dictionary::dictionaryFileLabel(code) + QLatin1Char(']') + QChar(13)
+                         + description;
     services_.messages->show(text, QString(), platform::MessageIcon::Error, platform::MessageButtons::Ok);
-}
-
-bool MainWindow::openIn(dictionary::RecordCursor& cursor, const QString& path)
-{
-    const QString before = cursor.databaseName();
-    const dictionary::Language languageBefore = cursor.foreignLanguage();
-    const bool wasBusy = cursor.busy();
-    cursor.setDatabaseName(path);
-    cursor.setForeignLanguage(dictionary::foreignLanguageOf(state_.currentDictionary));
-    if (const auto failure = cursor.refresh()) {
-        // The cursor stays on the file it had (and waits on for it when that
-        // was busy).
-        if (!wasBusy)
-            cursor.stopRetrying();
-        cursor.setDatabaseName(before);
-        cursor.setForeignLanguage(languageBefore);
-        showUnopenableDictionary(QString::fromStdString(failure->description));
-        return false;
-    }
-    return true;
-}
-
-bool MainWindow::openDictionary()
-{
-    const QString path = dictionary::dictionaryPath(services_.dataFolder, state_.currentDictionary);
-    if (!dictionaryFilePresent(path)) {
-        showMissingDictionary();
-        return false;
-    }
-    const QString before = data1_->databaseName();
-    const dictionary::Language languageBefore = data1_->foreignLanguage();
-    if (!openIn(*data1_, path))
-        return false;
-    if (editorCursor_) {
-        if (dictionary::RecordCursor* editor = editorCursor_()) {
-            if (!openIn(*editor, path)) {
-                // Both windows stay on the one file they had.
-                data1_->setDatabaseName(before);
-                data1_->setForeignLanguage(languageBefore);
-                data1_->refresh();
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-MainWindow::ShownDictionary MainWindow::shownDictionary() const
-{
-    ShownDictionary shown;
-    shown.code = state_.currentDictionary;
-    for (std::size_t i = 0; i < kDictionaryEntries.size(); ++i)
-        shown.checked[i] = menuEntry(kDictionaryEntries[i])->isChecked();
-    // A press on an option button has selected it before its Click runs:
-    // the button of the dictionary open is the one its code names.
-    const int row = dictionary::catalogueRowOf(state_.currentDictionary);
-    shown.selected = row >= 0 ? row : obLang_->selectedIndex();
-    shown.heading1 = lblUniL1_->text();
-    shown.heading2 = lblUniL2_->text();
-    return shown;
-}
-
-void MainWindow::showDictionary(const ShownDictionary& shown)
-{
-    state_.currentDictionary = shown.code;
-    for (std::size_t i = 0; i < kDictionaryEntries.size(); ++i)
-        menuEntry(kDictionaryEntries[i])->setChecked(shown.checked[i]);
-    obLang_->restore(shown.selected);
-    lblUniL1_->setText(shown.heading1);
-    lblUniL2_->setText(shown.heading2);
-    lang::nameControls(this);
 }
 
 void MainWindow::switchDictionary(int row)
 {
-    // Selecting the option button below runs its Click, which comes here
-    // again: the outer run does the work, once, so the file is opened (and a
-    // failure told) once.
+    // Selecting the option button in showDictionary raises no Click; a
+    // press on a button has selected it before its Click comes here: nothing
+    // on screen names the new dictionary until the session has opened it in
+    // both cursors, and after a failure the window goes on naming the
+    // dictionary still open (the one the settings written at exit name).
     if (switching_)
         return;
     switching_ = true;
-    const ShownDictionary before = shownDictionary();
-    // Nothing on screen names the new dictionary until its file has opened
-    // in both cursors (a press on its button has already selected it).
-    obLang_->restore(before.selected);
-    state_.currentDictionary = QLatin1String(dictionary::kCatalogue[static_cast<std::size_t>(row)].code);
-    if (!openDictionary()) {
-        // Not switched: the window, the editor and the settings written at
-        // exit go on naming the dictionary still open in both cursors.
-        showDictionary(before);
-        switching_ = false;
-        return;
-    }
+    const int before = session_->row();
+    obLang_->restore(before >= 0 ? before : obLang_->selectedIndex());
+    session_->switchTo(row);
+    switching_ = false;
+}
+
+void MainWindow::showDictionary(int row)
+{
+    const auto at = static_cast<std::size_t>(row);
+    state_.currentDictionary = session_->code();
     notDatabase();
-    menuEntry(kDictionaryEntries[static_cast<std::size_t>(row)])->setChecked(true);
-    obLang_->select(row);
+    menuEntry(kDictionaryEntries[at])->setChecked(true);
+    // At start the button selected at design time keeps the headings the
+    // translation gave.
+    if (starting_ && obLang_->selectedIndex() == row)
+        return;
+    obLang_->restore(row);
     lblUniL1_->setText(obLang_->button(row)->text() + QLatin1Char(':'));
     lblUniL2_->setText(lblUniL1_->text());
     lang::nameControls(this); // the foreign headings name their boxes
-    switching_ = false;
 }
 
 bool MainWindow::openDictionaryAtStart()
 {
-    // 5: the file test, then both cursors.
-    const QString path = dictionary::dictionaryPath(services_.dataFolder, state_.currentDictionary);
-    if (!dictionaryFilePresent(path)) {
-        showMissingDictionary();
+    // 5-6: both cursors on the file of the setting's dictionary, which is
+    // then named as the one open; a file that is missing or cannot be read
+    // ends the program (one held by another program is read when it is free).
+    starting_ = true;
+    const bool opened = session_->openAtStart(state_.currentDictionary);
+    starting_ = false;
+    if (!opened) {
         services_.end->end(platform::kExitMissingFile);
         return false;
-    }
-    data1_->setDatabaseName(path);
-    data1_->setForeignLanguage(dictionary::foreignLanguageOf(state_.currentDictionary));
-    // A file held by another program is read as soon as it is free (the
-    // cursor tries again, lblBusy says so meanwhile); any other failure ends.
-    if (const auto failure = data1_->refresh(); failure && failure->number != dictionary::CursorError::Busy) {
-        showUnopenableDictionary(QString::fromStdString(failure->description));
-        services_.end->end(platform::kExitMissingFile);
-        return false;
-    }
-    if (editorCursor_) {
-        if (dictionary::RecordCursor* editor = editorCursor_()) {
-            editor->setDatabaseName(path);
-            editor->setForeignLanguage(data1_->foreignLanguage());
-            editor->refresh();
-        }
-    }
-    // 6: select it by its code. The file has just been opened in both
-    // windows, so the option button is selected without its Click (which
-    // would open it again) and the headings are set as the switch sets them.
-    notDatabase();
-    const int row = dictionary::catalogueRowOf(state_.currentDictionary);
-    if (row < 0)
-        return true;
-    menuEntry(kDictionaryEntries[static_cast<std::size_t>(row)])->setChecked(true);
-    if (obLang_->selectedIndex() != row) {
-        obLang_->restore(row);
-        lblUniL1_->setText(obLang_->button(row)->text() + QLatin1Char(':'));
-        lblUniL2_->setText(lblUniL1_->text());
-        lang::nameControls(this);
     }
     return true;
 }
@@ -691,22 +532,17 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::editCommand()
 {
-    // 1. Both cursors on the current file again (a missing file is told,
-    // and the steps go on).
-    openDictionary();
-    // 2. The editor names the foreign language; made here when there is none.
+    // 1. The editor, made now (its load checks the interface language).
     EditorWindow* editor = editorHost_->window();
     if (!editor)
         return; // its language check has ended the program
+    // 2. Both cursors on the current file again (a missing file is told, and
+    // the steps go on); the editor names the foreign language.
+    session_->reopen();
     editor->lblUni()->setText(lblUniL1_->text());
     lang::nameControls(editor);
     // 3.
     editorHost_->showModal();
-}
-
-void MainWindow::helpCommand()
-{
-    about::runHelpCommand(services_);
 }
 
 void MainWindow::aboutCommand()
@@ -716,11 +552,6 @@ void MainWindow::aboutCommand()
     if (!window.load())
         return;
     window.exec();
-}
-
-void MainWindow::image3Click()
-{
-    about::openWebLink(*services_.shell);
 }
 
 } // namespace ui

@@ -3,10 +3,9 @@
 // Language commands, Exit, and closing (which writes the settings and ends the
 // program).
 //
-// The opening at start, the six dictionary switch procedures, the navigation
-// buttons, the edit command (which shows the record editor), Help, About and
-// the logo's web link are protected virtual hooks wired to the menus and
-// buttons, so that tests may replace them.
+// The dictionary itself (the one open, its two record cursors, the opening
+// at start and the switches) is the session's; the window asks it to open
+// or switch, tells what failed, and names the dictionary it says is open.
 // The search boxes, word lists and detail boxes are reachable by accessor.
 
 #include "platform/AppState.h"
@@ -15,8 +14,6 @@
 
 #include <QMainWindow>
 
-#include <array>
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -34,6 +31,7 @@ class Translator;
 }
 
 namespace dictionary {
+class DictionarySession;
 class RecordCursor;
 class WordListModel;
 } // namespace dictionary
@@ -69,12 +67,8 @@ public:
     void notLang();
     void notDatabase();
 
-    // A Language menu command: 0 Czech, 1 English, 2 France, 3 Germany,
-    // 4 Italy, 5 Spain, 6 Universal.
+    // A Language menu command, by its row of lang::kInterfaceLanguages.
     void languageCommand(int entry);
-
-    // The language names of the seven Language entries, in menu order.
-    static const std::array<QString, 7>& languageNames();
 
     // Controls, by the names the rest of the program knows them by.
     QLineEdit* txtUniversal() const { return txtUniversal_; }
@@ -98,7 +92,9 @@ public:
     QPushButton* cmdEdit() const { return cmdEdit_; }
     ClickableImage* image3() const { return image3_; }
     OptionGroup& obLang() const { return *obLang_; }
-    dictionary::RecordCursor& data1() const { return *data1_; }
+    dictionary::RecordCursor& data1() const;
+    // The dictionary open and its two cursors.
+    dictionary::DictionarySession& session() const { return *session_; }
     WordSearch& wordSearch() const { return *wordSearch_; }
     // The line below the layout for searches that find nothing.
     SearchHints& searchHints() const { return *searchHints_; }
@@ -111,78 +107,34 @@ public:
     // A menu entry by its index (its text identifier, 1000 to 1027).
     QAction* menuEntry(lang::TextId index) const;
 
-    // The editor window's record cursor, made with its window (hidden) when
-    // there is none; OpenDictionary opens the dictionary in it too. The
-    // window sets it to its editor's cursor; an empty hook opens only this
-    // window's cursor.
-    using EditorCursorHook = std::function<dictionary::RecordCursor*()>;
-    void setEditorCursorHook(EditorCursorHook hook) { editorCursor_ = std::move(hook); }
-
-    // OpenDictionary: opens the file of the current dictionary in both
-    // windows' cursors, or tells that it is missing or cannot be opened (then
-    // both cursors stay on the file they had, and it gives false).
-    bool openDictionary();
-
-public slots:
-    // The dictionary switch procedures, by catalogue row.
-    virtual void loadEnCz() { switchDictionary(0); }
-    virtual void loadFrCz() { switchDictionary(1); }
-    virtual void loadGeCz() { switchDictionary(2); }
-    virtual void loadItCz() { switchDictionary(3); }
-    virtual void loadSpCz() { switchDictionary(4); }
-    virtual void loadUnCz() { switchDictionary(5); }
-
 protected:
-    // Opens the dictionary at start and selects it (load steps 5 and 6). Gives
-    // false when the program has ended.
-    virtual bool openDictionaryAtStart();
-    // The navigation buttons' Click; the Database menu calls them too.
-    virtual void cmdFirstClick();
-    virtual void cmdPreviousClick();
-    virtual void cmdNextClick();
-    virtual void cmdLastClick();
-    // The edit command (cmdEdit, Edit Database, F2): opens the dictionary
-    // again, names its foreign language in the editor and shows the editor
-    // modally.
-    virtual void editCommand();
-    // Help (F1): opens the help file or says that it is missing.
-    virtual void helpCommand();
-    // About: shows the About window modally.
-    virtual void aboutCommand();
-    // The logo opens the maker's web address.
-    virtual void image3Click();
-
-    // The Click of obLang: calls the switch procedure of that row.
-    void obLangClick(int index);
-
     // The window's unload: writes the settings and ends the program.
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+private:
     const platform::Services& services_;
     platform::AppState& state_;
     lang::Translator& translator_;
 
-private:
-    // What names the current dictionary on screen, and CurrentDictionary.
-    struct ShownDictionary {
-        QString code;
-        std::array<bool, 6> checked{};
-        int selected = -1;
-        QString heading1, heading2;
-    };
-    ShownDictionary shownDictionary() const;
-    // Puts back what named the dictionary before a switch that failed, so
-    // that the window names the dictionary still open.
-    void showDictionary(const ShownDictionary& shown);
+    // The switch to the dictionary of a catalogue row (File menu, option
+    // buttons): the window changes only when the session says it switched.
     void switchDictionary(int row);
+    // Names the dictionary of catalogue row `row` as the one open.
+    void showDictionary(int row);
+    // Opens the dictionary at start (load steps 5 and 6). Gives false when
+    // the program has ended.
+    bool openDictionaryAtStart();
+    // The edit command (cmdEdit, Edit Database, F2): opens the dictionary
+    // again, names its foreign language in the editor and shows the editor
+    // modally.
+    void editCommand();
+    // About: shows the About window modally.
+    void aboutCommand();
     // Step 4 of the load: the "Database" setting, one of the six codes.
     void readDatabaseSetting();
-    // Opens the file in a cursor; false (after the message) when it cannot.
-    bool openIn(dictionary::RecordCursor& cursor, const QString& path);
-    bool dictionaryFilePresent(const QString& path) const;
-    void showMissingDictionary();
-    void showUnopenableDictionary(const QString& description);
+    void showMissingDictionary(const QString& code);
+    void showUnopenableDictionary(const QString& code, const QString& description);
     void buildDictionaryParts();
     void buildControls(QWidget* client);
     void buildMenus();
@@ -213,7 +165,7 @@ private:
     ClickableImage* image3_ = nullptr;
     OptionGroup* obLang_ = nullptr;
     std::map<lang::TextId, QAction*> menuEntries_;
-    dictionary::RecordCursor* data1_ = nullptr;
+    dictionary::DictionarySession* session_ = nullptr;
     dictionary::WordListModel* universalModel_ = nullptr;
     dictionary::WordListModel* czechModel_ = nullptr;
     WordSearch* wordSearch_ = nullptr;
@@ -222,9 +174,9 @@ private:
     WordSpeaker* speaker_ = nullptr;
     std::unique_ptr<RecordNavigation> navigation_;
     EditorHost* editorHost_ = nullptr;
-    EditorCursorHook editorCursor_;
     bool shownOnce_ = false;
     bool switching_ = false;
+    bool starting_ = false;
 };
 
 } // namespace ui

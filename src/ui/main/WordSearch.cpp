@@ -109,9 +109,7 @@ void WordSearch::change(int box)
     // A file that fails meanwhile (removed, damaged): the lists keep what they
     // showed and the cursor tells why, once. A file held by another program
     // is searched again as soon as it is free (the window says it is busy).
-    if (auto failure = cursor_.refresh();
-        failure && cursor_.hasFile() && failure->number != dictionary::CursorError::Busy)
-        cursor_.raiseError(*failure);
+    cursor_.refreshOrTell();
     if (hints_) {
         if (!blank && !typed.isEmpty() && cursor_.hasFile())
             hints_->searched(box, typed, cursor_.rowCount() > 0);

@@ -1,11 +1,12 @@
 // The record editor over real dictionary files, opened as the user opens it
 // (Edit Database in the main window): layout, button states, find, add,
 // save, cancel, remove, the save question before moves, refused saves, the
-// error event and the three ways of closing.
+// failures the cursor tells and the three ways of closing.
 
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
 
+#include "dictionary/DictionarySession.h"
 #include "dictionary/RecordCursor.h"
 #include "dictionary/WordTableStore.h"
 #include "dictionary/import/WordTableSchema.h"
@@ -203,33 +204,39 @@ private:
 class EditorWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void createdHiddenAtStartAndBound()
+    void madeWhenOpenedAndBound()
     {
         Fixture f;
         QVERIFY(f.window->load());
-        ui::EditorWindow* e = f.editor();
-        QVERIFY(e);
-        QVERIFY(!e->isVisible());
-        QCOMPARE(e->objectName(), QString("frmAdd"));
-        // The language file's leading blanks are not shown.
-        QCOMPARE(e->windowTitle(), QString("Edit records in database"));
-        QCOMPARE(e->size(), QSize(410, 427));
-        QVERIFY(e->windowFlags() & Qt::Tool);
-        QVERIFY(!(e->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QCOMPARE(e->data1().databaseName(), f.file());
-        QCOMPARE(e->data1().recordSourceText(), QString("Slovicka"));
-        QCOMPARE(e->txtEn()->text(), QString("a*b")); // alphabetical, as in the main window
-        QCOMPARE(e->lblUni()->text(), QString("English:"));
-        QCOMPARE(states(*e), kBrowsing);
-        QCOMPARE(e->cmdAdd()->toolTip(), QString("Add record"));
-        QCOMPARE(e->lblReply()->text(), QString("In record is practicable change. You want carry out saving?"));
-        QVERIFY(!e->lblReply()->isVisibleTo(e));
-        // Twips to pixels.
-        QCOMPARE(e->txtFind()->geometry(), QRect(128, 40, 249, 19));
-        QCOMPARE(e->cmdExit()->geometry(), QRect(144, 368, 161, 41));
-        QCOMPARE(e->cmdUpdate()->geometry(), QRect(216, 304, 73, 41));
-        for (QLineEdit* box : {e->txtFind(), e->txtEn(), e->txtCz(), e->txtNote()})
-            QCOMPARE(box->maxLength(), 70);
+        // No window until the user opens it; its cursor is open already.
+        QVERIFY(!f.editor());
+        dictionary::RecordCursor& cursor = f.window->session().editorCursor();
+        QCOMPARE(cursor.databaseName(), f.file());
+        QCOMPARE(cursor.rowCount(), int(kEnglish.size()));
+        f.edit([&](ui::EditorWindow& e) {
+            QCOMPARE(&e.data1(), &cursor);
+            QCOMPARE(e.objectName(), QString("frmAdd"));
+            // The language file's leading blanks are not shown.
+            QCOMPARE(e.windowTitle(), QString("Edit records in database"));
+            QCOMPARE(e.size(), QSize(410, 427));
+            QVERIFY(e.windowFlags() & Qt::Tool);
+            QVERIFY(!(e.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            // Every entry of the table, alphabetical as in the main window.
+            QCOMPARE(cursor.rowCount(), int(kEnglish.size()));
+            QCOMPARE(e.txtEn()->text(), QString("a*b"));
+            QCOMPARE(e.lblUni()->text(), QString("English:"));
+            QCOMPARE(states(e), kBrowsing);
+            QCOMPARE(e.cmdAdd()->toolTip(), QString("Add record"));
+            QCOMPARE(e.lblReply()->text(), QString("In record is practicable change. You want carry out saving?"));
+            QVERIFY(!e.lblReply()->isVisibleTo(&e));
+            // Twips to pixels.
+            QCOMPARE(e.txtFind()->geometry(), QRect(128, 40, 249, 19));
+            QCOMPARE(e.cmdExit()->geometry(), QRect(144, 368, 161, 41));
+            QCOMPARE(e.cmdUpdate()->geometry(), QRect(216, 304, 73, 41));
+            for (QLineEdit* box : {e.txtFind(), e.txtEn(), e.txtCz(), e.txtNote()})
+                QCOMPARE(box->maxLength(), 70);
+            e.close();
+        });
         QVERIFY(f.app.messages.shown.empty());
     }
 
@@ -283,10 +290,12 @@ private slots:
         QFETCH(QString, expected);
         Fixture f;
         QVERIFY(f.window->load());
-        ui::EditorWindow* e = f.editor();
-        for (const QString& name : clicks)
-            e->findChild<QPushButton*>(name)->click();
-        QCOMPARE(states(*e), expected);
+        f.edit([&](ui::EditorWindow& editor) {
+            ui::EditorWindow* e = &editor;
+            for (const QString& name : clicks)
+                e->findChild<QPushButton*>(name)->click();
+            QCOMPARE(states(*e), expected);
+        });
     }
 
     void addSaveAndCancel()
@@ -325,15 +334,17 @@ private slots:
         const std::string longWord(100, 'x');
         Fixture f(std::vector<Entry>{{longWord, "dlouhé", {}}});
         QVERIFY(f.window->load());
-        ui::EditorWindow* e = f.editor();
-        QCOMPARE(e->txtEn()->text().size(), 100); // not cut by the cap
-        typeInto(e->txtFind(), QString(80, u'a'));
-        QCOMPARE(e->txtFind()->text().size(), 70);
-        e->cmdAdd()->click();
-        typeInto(e->txtEn(), QString(80, u'b'));
-        QCOMPARE(e->txtEn()->text(), QString(70, u'b'));
-        e->cmdCancel()->click();
-        QCOMPARE(e->txtEn()->text().size(), 100);
+        f.edit([&](ui::EditorWindow& editor) {
+            ui::EditorWindow* e = &editor;
+            QCOMPARE(e->txtEn()->text().size(), 100); // not cut by the cap
+            typeInto(e->txtFind(), QString(80, u'a'));
+            QCOMPARE(e->txtFind()->text().size(), 70);
+            e->cmdAdd()->click();
+            typeInto(e->txtEn(), QString(80, u'b'));
+            QCOMPARE(e->txtEn()->text(), QString(70, u'b'));
+            e->cmdCancel()->click();
+            QCOMPARE(e->txtEn()->text().size(), 100);
+        });
     }
 
     void saveRefusedByTheFile()
@@ -342,53 +353,55 @@ private slots:
         makeNarrowDictionary(f.file().toStdString());
         QVERIFY(f.window->load());
         const QByteArray before = f.bytes();
-        ui::EditorWindow* e = f.editor();
-        QCOMPARE(e->txtEn()->text(), QString("cat"));
-        e->cmdAdd()->click();
-        typeInto(e->txtEn(), "hippopotamus"); // twelve characters
-        typeInto(e->txtCz(), "hroch");
-        e->cmdUpdate()->click();
-        QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
-        const fakes::ShownMessage& m = f.app.messages.shown.front();
-        QVERIFY2(m.text.contains("not saved") && m.text.contains("12 characters") && m.text.contains("at most 10"),
-                 qPrintable(m.text));
-        QCOMPARE(m.buttons, MessageButtons::Ok);
-        QCOMPARE(m.icon, platform::MessageIcon::None);
-        QVERIFY(m.title.isEmpty());
-        // Nothing stored, and nothing typed is lost: the new entry stays as
-        // typed, in the adding state, to be put right or cancelled.
-        QCOMPARE(states(*e), kAdding);
-        QVERIFY(e->data1().addNewPending());
-        QCOMPARE(e->txtEn()->text(), QString("hippopotamus"));
-        QCOMPARE(e->txtCz()->text(), QString("hroch"));
-        QCOMPARE(f.bytes(), before); // byte for byte
-        e->cmdCancel()->click();
-        QCOMPARE(states(*e), kBrowsing);
-        QCOMPARE(e->txtEn()->text(), QString("cat"));
+        f.edit([&](ui::EditorWindow& editor) {
+            ui::EditorWindow* e = &editor;
+            QCOMPARE(e->txtEn()->text(), QString("cat"));
+            e->cmdAdd()->click();
+            typeInto(e->txtEn(), "hippopotamus"); // twelve characters
+            typeInto(e->txtCz(), "hroch");
+            e->cmdUpdate()->click();
+            QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
+            const fakes::ShownMessage& m = f.app.messages.shown.front();
+            QVERIFY2(m.text.contains("not saved") && m.text.contains("12 characters") && m.text.contains("at most 10"),
+                     qPrintable(m.text));
+            QCOMPARE(m.buttons, MessageButtons::Ok);
+            QCOMPARE(m.icon, platform::MessageIcon::None);
+            QVERIFY(m.title.isEmpty());
+            // Nothing stored, and nothing typed is lost: the new entry stays as
+            // typed, in the adding state, to be put right or cancelled.
+            QCOMPARE(states(*e), kAdding);
+            QVERIFY(e->data1().addNewPending());
+            QCOMPARE(e->txtEn()->text(), QString("hippopotamus"));
+            QCOMPARE(e->txtCz()->text(), QString("hroch"));
+            QCOMPARE(f.bytes(), before); // byte for byte
+            e->cmdCancel()->click();
+            QCOMPARE(states(*e), kBrowsing);
+            QCOMPARE(e->txtEn()->text(), QString("cat"));
 
-        // The same through the save question before a move: one message,
-        // nothing stored, and the move waits with the typed text kept.
-        f.app.messages.shown.clear();
-        typeInto(e->txtEn(), "hippopotamus");
-        f.app.messages.answers = {kAnswerYes};
-        e->cmdNext()->click();
-        QCOMPARE(f.app.messages.shown.size(), std::size_t(2));
-        QVERIFY(f.app.messages.shown[1].text.contains("at most 10"));
-        QCOMPARE(e->txtEn()->text(), QString("hippopotamus"));
-        QCOMPARE(f.bytes(), before);
-        e->cmdNext()->click(); // answered No: the change is dropped by the move
-        QCOMPARE(e->txtEn()->text(), QString("dog"));
-        QCOMPARE(f.bytes(), before);
-        QCOMPARE(f.stored(), (QStringList{"cat|kočka|", "dog|pes|"}));
+            // The same through the save question before a move: one message,
+            // nothing stored, and the move waits with the typed text kept.
+            f.app.messages.shown.clear();
+            typeInto(e->txtEn(), "hippopotamus");
+            f.app.messages.answers = {kAnswerYes};
+            e->cmdNext()->click();
+            QCOMPARE(f.app.messages.shown.size(), std::size_t(2));
+            QVERIFY(f.app.messages.shown[1].text.contains("at most 10"));
+            QCOMPARE(e->txtEn()->text(), QString("hippopotamus"));
+            QCOMPARE(f.bytes(), before);
+            e->cmdNext()->click(); // answered No: the change is dropped by the move
+            QCOMPARE(e->txtEn()->text(), QString("dog"));
+            QCOMPARE(f.bytes(), before);
+            QCOMPARE(f.stored(), (QStringList{"cat|kočka|", "dog|pes|"}));
 
-        // Put right, the new entry is stored.
-        e->cmdAdd()->click();
-        typeInto(e->txtEn(), "hippopotamus");
-        e->cmdUpdate()->click();
-        typeInto(e->txtEn(), "hippo");
-        e->cmdUpdate()->click();
-        QCOMPARE(states(*e), kBrowsing);
-        QCOMPARE(f.stored(), (QStringList{"cat|kočka|", "dog|pes|", "hippo||"}));
+            // Put right, the new entry is stored.
+            e->cmdAdd()->click();
+            typeInto(e->txtEn(), "hippopotamus");
+            e->cmdUpdate()->click();
+            typeInto(e->txtEn(), "hippo");
+            e->cmdUpdate()->click();
+            QCOMPARE(states(*e), kBrowsing);
+            QCOMPARE(f.stored(), (QStringList{"cat|kočka|", "dog|pes|", "hippo||"}));
+        });
     }
 
     void saveAndRemoveRefusedByAReadOnlyFile()
@@ -400,64 +413,68 @@ private slots:
         if (!readOnly.refusesWrites())
             QSKIP("neither permissions nor the immutable flag stop this user writing; the refusal by "
                   "the file's column size is tested instead");
-        ui::EditorWindow* e = f.editor();
-        e->cmdAdd()->click();
-        typeInto(e->txtEn(), "cat");
-        e->cmdUpdate()->click();
-        QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
-        QVERIFY2(f.app.messages.shown[0].text.contains("not saved")
-                     && f.app.messages.shown[0].text.contains("read-only"),
-                 qPrintable(f.app.messages.shown[0].text));
-        QCOMPARE(states(*e), kAdding); // what was typed stays
-        QCOMPARE(e->txtEn()->text(), QString("cat"));
-        e->cmdCancel()->click();
-        QCOMPARE(states(*e), kBrowsing);
-        QCOMPARE(e->txtEn()->text(), QString("a*b"));
+        f.edit([&](ui::EditorWindow& editor) {
+            ui::EditorWindow* e = &editor;
+            e->cmdAdd()->click();
+            typeInto(e->txtEn(), "cat");
+            e->cmdUpdate()->click();
+            QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
+            QVERIFY2(f.app.messages.shown[0].text.contains("not saved")
+                         && f.app.messages.shown[0].text.contains("read-only"),
+                     qPrintable(f.app.messages.shown[0].text));
+            QCOMPARE(states(*e), kAdding); // what was typed stays
+            QCOMPARE(e->txtEn()->text(), QString("cat"));
+            e->cmdCancel()->click();
+            QCOMPARE(states(*e), kBrowsing);
+            QCOMPARE(e->txtEn()->text(), QString("a*b"));
 
-        // A removal answered Yes: told why, and the entry stays shown.
-        f.app.messages.answers = {kAnswerYes};
-        e->cmdRemove()->click();
-        QCOMPARE(f.app.messages.shown.size(), std::size_t(3));
-        QVERIFY2(f.app.messages.shown[2].text.contains("not removed")
-                     && f.app.messages.shown[2].text.contains("read-only"),
-                 qPrintable(f.app.messages.shown[2].text));
-        QCOMPARE(e->txtEn()->text(), QString("a*b"));
-        QCOMPARE(f.bytes(), before);
+            // A removal answered Yes: told why, and the entry stays shown.
+            f.app.messages.answers = {kAnswerYes};
+            e->cmdRemove()->click();
+            QCOMPARE(f.app.messages.shown.size(), std::size_t(3));
+            QVERIFY2(f.app.messages.shown[2].text.contains("not removed")
+                         && f.app.messages.shown[2].text.contains("read-only"),
+                     qPrintable(f.app.messages.shown[2].text));
+            QCOMPARE(e->txtEn()->text(), QString("a*b"));
+            QCOMPARE(f.bytes(), before);
+        });
     }
 
     void removeAnsweredNoAndYes()
     {
         Fixture f;
         QVERIFY(f.window->load());
-        ui::EditorWindow* e = f.editor();
-        const QByteArray before = f.bytes();
+        f.edit([&](ui::EditorWindow& editor) {
+            ui::EditorWindow* e = &editor;
+            const QByteArray before = f.bytes();
 
-        e->cmdRemove()->click(); // answered No
-        QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
-        QCOMPARE(f.app.messages.shown[0].text, QString("You want really remove this record?"));
-        QCOMPARE(f.app.messages.shown[0].buttons, MessageButtons::YesNo);
-        QCOMPARE(f.bytes(), before);
-        QCOMPARE(e->txtEn()->text(), QString("a*b"));
+            e->cmdRemove()->click(); // answered No
+            QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
+            QCOMPARE(f.app.messages.shown[0].text, QString("You want really remove this record?"));
+            QCOMPARE(f.app.messages.shown[0].buttons, MessageButtons::YesNo);
+            QCOMPARE(f.bytes(), before);
+            QCOMPARE(e->txtEn()->text(), QString("a*b"));
 
-        // Yes on an entry in the middle: the next one is shown.
-        e->cmdNext()->click();
-        QCOMPARE(e->txtEn()->text(), QString("dog"));
-        f.app.messages.answers = {kAnswerYes};
-        e->cmdRemove()->click();
-        QCOMPARE(e->txtEn()->text(), QString("hour"));
-        QVERIFY(!f.stored().contains("dog|pes|"));
+            // Yes on an entry in the middle: the next one is shown.
+            e->cmdNext()->click();
+            QCOMPARE(e->txtEn()->text(), QString("dog"));
+            f.app.messages.answers = {kAnswerYes};
+            e->cmdRemove()->click();
+            QCOMPARE(e->txtEn()->text(), QString("hour"));
+            QVERIFY(!f.stored().contains("dog|pes|"));
 
-        // Yes on the last entry: removed, and the cursor passes the end.
-        e->cmdLast()->click();
-        QCOMPARE(e->txtEn()->text(), QString("o'clock"));
-        f.app.messages.answers = {kAnswerYes};
-        e->cmdRemove()->click();
-        QVERIFY(e->data1().eof());
-        QCOMPARE(e->txtEn()->text(), QString());
-        QCOMPARE(f.stored(), (QStringList{"a*b|hvězda|", "hour|hodina|", "house|dům|haus"}));
-        QCOMPARE(f.questions(), 3);
-        QCOMPARE(states(*e), QString("11001101111")); // Last turned Next off; the removal leaves it
+            // Yes on the last entry: removed, and the cursor passes the end.
+            e->cmdLast()->click();
+            QCOMPARE(e->txtEn()->text(), QString("o'clock"));
+            f.app.messages.answers = {kAnswerYes};
+            e->cmdRemove()->click();
+            QVERIFY(e->data1().eof());
+            QCOMPARE(e->txtEn()->text(), QString());
+            QCOMPARE(f.stored(), (QStringList{"a*b|hvězda|", "hour|hodina|", "house|dům|haus"}));
+            QCOMPARE(f.questions(), 3);
+            QCOMPARE(states(*e), QString("11001101111")); // Last turned Next off; the removal leaves it
 
+        });
     }
 
     void saveQuestionOncePerMoveWithAChange_data()
@@ -475,75 +492,81 @@ private slots:
         QFETCH(QString, box);
         Fixture f;
         QVERIFY(f.window->load());
-        ui::EditorWindow* e = f.editor();
-        auto* move = e->findChild<QPushButton*>(button);
-        auto* edit = e->findChild<QLineEdit*>(box);
-        e->cmdNext()->click();
-        e->cmdNext()->click(); // on "hodin", the third of five
+        f.edit([&](ui::EditorWindow& editor) {
+            ui::EditorWindow* e = &editor;
+            auto* move = e->findChild<QPushButton*>(button);
+            auto* edit = e->findChild<QLineEdit*>(box);
+            e->cmdNext()->click();
+            e->cmdNext()->click(); // on "hodin", the third of five
 
-        // Without a change: no question.
-        move->click();
-        QCOMPARE(f.questions(), 0);
-        e->cmdFirst()->click();
-        e->cmdNext()->click();
-        e->cmdNext()->click();
-        const QByteArray before = f.bytes();
+            // Without a change: no question.
+            move->click();
+            QCOMPARE(f.questions(), 0);
+            e->cmdFirst()->click();
+            e->cmdNext()->click();
+            e->cmdNext()->click();
+            const QByteArray before = f.bytes();
 
-        // A change answered No: asked once, the move goes on, nothing stored.
-        typeInto(edit, "changed");
-        move->click();
-        QCOMPARE(f.questions(), 1);
-        QCOMPARE(f.app.messages.shown.back().text, e->lblReply()->text());
-        QCOMPARE(f.bytes(), before);
-        QVERIFY(!f.stored().join(u'\n').contains("changed"));
+            // A change answered No: asked once, the move goes on, nothing stored.
+            typeInto(edit, "changed");
+            move->click();
+            QCOMPARE(f.questions(), 1);
+            QCOMPARE(f.app.messages.shown.back().text, e->lblReply()->text());
+            QCOMPARE(f.bytes(), before);
+            QVERIFY(!f.stored().join(u'\n').contains("changed"));
 
-        // A change answered Yes: asked once more, and stored before the move.
-        typeInto(edit, "stored");
-        f.app.messages.answers = {kAnswerYes};
-        move->click();
-        QCOMPARE(f.questions(), 2);
-        QVERIFY(f.stored().join(u'\n').contains("stored"));
-        QCOMPARE(f.app.messages.shown.size(), std::size_t(2)); // no other message
+            // A change answered Yes: asked once more, and stored before the move.
+            typeInto(edit, "stored");
+            f.app.messages.answers = {kAnswerYes};
+            move->click();
+            QCOMPARE(f.questions(), 2);
+            QVERIFY(f.stored().join(u'\n').contains("stored"));
+            QCOMPARE(f.app.messages.shown.size(), std::size_t(2)); // no other message
 
-        // The find asks nothing.
-        typeInto(e->txtCz(), "whatever");
-        e->cmdUni()->click();
-        QCOMPARE(f.questions(), 2);
+            // The find asks nothing.
+            typeInto(e->txtCz(), "whatever");
+            e->cmdUni()->click();
+            QCOMPARE(f.questions(), 2);
+        });
     }
 
     void findByEitherWord_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("found");
         QTest::addColumn<QString>("first");
-        QTest::addColumn<int>("rows");
-        QTest::newRow("foreign") << "cmdUni" << "HO" << "SELECT * FROM Slovicka WHERE Universal Like 'HO*'" << "hour" << 2;
-        QTest::newRow("czech") << "cmdCz" << "pe" << "SELECT * FROM Slovicka WHERE Czech Like 'pe*'" << "dog" << 1;
-        QTest::newRow("quote as itself") << "cmdUni" << "o'c" << "SELECT * FROM Slovicka WHERE Universal Like 'o'c*'" << "o'clock" << 1;
-        QTest::newRow("star as itself") << "cmdUni" << "a*" << "SELECT * FROM Slovicka WHERE Universal Like 'a**'" << "a*b" << 1;
-        QTest::newRow("question mark as itself") << "cmdUni" << "h?" << "SELECT * FROM Slovicka WHERE Universal Like 'h?*'" << "" << 0;
-        QTest::newRow("blanks: every entry") << "cmdCz" << "   " << "SELECT * FROM Slovicka" << "a*b" << 5;
-        QTest::newRow("leading blank kept") << "cmdUni" << " ho" << "SELECT * FROM Slovicka WHERE Universal Like ' ho*'" << "" << 0;
+        QTest::newRow("foreign") << "cmdUni" << "HO" << QStringList{"hour", "house"} << "hour";
+        QTest::newRow("czech") << "cmdCz" << "pe" << QStringList{"dog"} << "dog";
+        QTest::newRow("czech beginning only") << "cmdCz" << "hod" << QStringList{"hour", "o'clock"} << "o'clock";
+        QTest::newRow("quote as itself") << "cmdUni" << "o'c" << QStringList{"o'clock"} << "o'clock";
+        QTest::newRow("star as itself") << "cmdUni" << "a*" << QStringList{"a*b"} << "a*b";
+        QTest::newRow("question mark as itself") << "cmdUni" << "h?" << QStringList{} << "";
+        QTest::newRow("blanks: every entry") << "cmdCz" << "   " << QStringList{"a*b", "dog", "hour", "house", "o'clock"} << "a*b";
+        QTest::newRow("leading blank kept") << "cmdUni" << " ho" << QStringList{} << "";
     }
     void findByEitherWord()
     {
         QFETCH(QString, button);
         QFETCH(QString, text);
-        QFETCH(QString, source);
+        QFETCH(QStringList, found);
         QFETCH(QString, first);
-        QFETCH(int, rows);
         Fixture f;
         QVERIFY(f.window->load());
-        ui::EditorWindow* e = f.editor();
-        typeInto(e->txtFind(), text);
-        e->findChild<QPushButton*>(button)->click();
-        QCOMPARE(e->data1().recordSourceText(), source);
-        QCOMPARE(e->data1().rowCount(), rows);
-        QCOMPARE(e->txtEn()->text(), first);
-        QVERIFY(f.app.messages.shown.empty());
-        // The main window's search is its own.
-        QCOMPARE(f.window->data1().recordSourceText(), QString("Slovicka"));
+        f.edit([&](ui::EditorWindow& e) {
+            typeInto(e.txtFind(), text);
+            e.findChild<QPushButton*>(button)->click();
+            QStringList rows;
+            for (int i = 0; i < e.data1().rowCount(); ++i)
+                rows << e.data1().text(i, dictionary::Field::Universal);
+            rows.sort(Qt::CaseInsensitive);
+            QCOMPARE(rows, found);
+            QCOMPARE(e.txtEn()->text(), first);
+            QVERIFY(f.app.messages.shown.empty());
+            // The main window's search is its own: it still holds every entry.
+            QCOMPARE(f.window->data1().rowCount(), int(kEnglish.size()));
+            e.close();
+        });
     }
 
     void closingWays_data()
@@ -616,7 +639,8 @@ private slots:
 
         // The next use makes a new editor, from its design.
         QVERIFY(f.window->editorHost().window());
-        QCOMPARE(f.editor()->data1().databaseName(), QString());
+        QCOMPARE(f.editor()->txtFind()->text(), QString());
+        QCOMPARE(states(*f.editor()), kBrowsing);
         QCOMPARE(f.editor()->lblUni()->text(), QString("English:"));
     }
 
@@ -678,7 +702,8 @@ private slots:
             QVERIFY(f.app.copyLanguageFile(language));
         f.app.state.currentLanguage = language;
         QVERIFY(f.window->load());
-        const QString title = f.editor()->windowTitle();
+        QString title;
+        f.edit([&](ui::EditorWindow& e) { title = e.windowTitle(); });
         QVERIFY(!title.isEmpty());
         QCOMPARE(title, title.trimmed());
         // The file keeps its blanks.
@@ -690,7 +715,7 @@ private slots:
         Fixture f;
         fixture::makeDictionary(f.app.path("data/FrCz.mdb").toStdString(), {{"maison", "dům", {}}});
         QVERIFY(f.window->load());
-        f.window->loadFrCz();
+        f.window->menuEntry(lang::ids::mFfr)->trigger();
         f.edit([](ui::EditorWindow& e) {
             QCOMPARE(e.lblUni()->text(), QString("France:"));
             QCOMPARE(e.txtEn()->text(), QString("maison"));
@@ -735,15 +760,17 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.window->load());
-        ui::EditorWindow* e = f.editor();
-        e->cmdAdd()->click();
-        typeInto(e->txtEn(), "pending");
-        e->data1().raiseError({dictionary::CursorError::CannotOpen, "The file cannot be read."});
-        QCOMPARE(f.app.messages.shown.size(), std::size_t(1)); // its own message is held back
-        QCOMPARE(f.app.messages.shown[0].text, QString("The file cannot be read."));
-        QVERIFY(!e->data1().addNewPending());
-        QCOMPARE(e->txtEn()->text(), QString("a*b"));
-        QCOMPARE(states(*e), kAdding); // the states stay
+        f.edit([&](ui::EditorWindow& editor) {
+            ui::EditorWindow* e = &editor;
+            e->cmdAdd()->click();
+            typeInto(e->txtEn(), "pending");
+            e->data1().tell({dictionary::CursorError::CannotOpen, "The file cannot be read."});
+            QCOMPARE(f.app.messages.shown.size(), std::size_t(1)); // its own message is held back
+            QCOMPARE(f.app.messages.shown[0].text, QString("The file cannot be read."));
+            QVERIFY(!e->data1().addNewPending());
+            QCOMPARE(e->txtEn()->text(), QString("a*b"));
+            QCOMPARE(states(*e), kAdding); // the states stay
+        });
     }
 
     void languageTakenWhenTheEditorIsMade()
@@ -751,11 +778,11 @@ private slots:
         Fixture f;
         QVERIFY(f.app.copyLanguageFile(QStringLiteral("Czech")));
         QVERIFY(f.window->load());
-        f.window->languageCommand(0); // Czech, while the start-up editor exists
         f.edit([](ui::EditorWindow& e) {
             QCOMPARE(e.cmdAdd()->toolTip(), QString("Add record"));
             e.close();
         });
+        f.window->languageCommand(0); // Czech: the next editor speaks it
         f.edit([&f](ui::EditorWindow& e) {
             QCOMPARE(e.windowTitle(), QString("Úprava záznamů v databázi"));
             QCOMPARE(e.cmdAdd()->toolTip(), QString("Přidat záznam"));
@@ -772,33 +799,35 @@ private slots:
         Fixture f;
         QVERIFY(f.window->load());
         const QByteArray before = f.bytes();
-        ui::EditorWindow* e = f.editor();
-        QCOMPARE(e->lblEmpty()->text(), QString("The record is empty. Type a word before saving."));
-        QVERIFY(e->lblEmpty()->isHidden());
-        e->cmdAdd()->click();
-        e->cmdUpdate()->click();
-        QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
-        QCOMPARE(f.app.messages.shown[0].text, e->lblEmpty()->text());
-        QCOMPARE(f.app.messages.shown[0].buttons, MessageButtons::Ok);
-        QCOMPARE(states(*e), kAdding);
-        typeInto(e->txtCz(), "   ");
-        e->cmdUpdate()->click();
-        QCOMPARE(f.app.messages.shown.size(), std::size_t(2));
-        QCOMPARE(e->txtCz()->text(), QString("   "));
-        QCOMPARE(states(*e), kAdding);
-        QCOMPARE(f.bytes(), before);
-        e->cmdCancel()->click();
+        f.edit([&](ui::EditorWindow& editor) {
+            ui::EditorWindow* e = &editor;
+            QCOMPARE(e->lblEmpty()->text(), QString("The record is empty. Type a word before saving."));
+            QVERIFY(e->lblEmpty()->isHidden());
+            e->cmdAdd()->click();
+            e->cmdUpdate()->click();
+            QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
+            QCOMPARE(f.app.messages.shown[0].text, e->lblEmpty()->text());
+            QCOMPARE(f.app.messages.shown[0].buttons, MessageButtons::Ok);
+            QCOMPARE(states(*e), kAdding);
+            typeInto(e->txtCz(), "   ");
+            e->cmdUpdate()->click();
+            QCOMPARE(f.app.messages.shown.size(), std::size_t(2));
+            QCOMPARE(e->txtCz()->text(), QString("   "));
+            QCOMPARE(states(*e), kAdding);
+            QCOMPARE(f.bytes(), before);
+            e->cmdCancel()->click();
 
-        // An entry emptied of all three texts, saved before a move.
-        e->txtEn()->clear();
-        e->txtCz()->clear();
-        f.app.messages.answers = {kAnswerYes};
-        e->cmdNext()->click();
-        QCOMPARE(f.app.messages.shown.size(), std::size_t(4));
-        QCOMPARE(f.app.messages.shown[3].text, e->lblEmpty()->text());
-        QCOMPARE(e->txtEn()->text(), QString()); // still the emptied entry
-        QCOMPARE(f.bytes(), before);
-        QCOMPARE(f.stored().size(), int(kEnglish.size()));
+            // An entry emptied of all three texts, saved before a move.
+            e->txtEn()->clear();
+            e->txtCz()->clear();
+            f.app.messages.answers = {kAnswerYes};
+            e->cmdNext()->click();
+            QCOMPARE(f.app.messages.shown.size(), std::size_t(4));
+            QCOMPARE(f.app.messages.shown[3].text, e->lblEmpty()->text());
+            QCOMPARE(e->txtEn()->text(), QString()); // still the emptied entry
+            QCOMPARE(f.bytes(), before);
+            QCOMPARE(f.stored().size(), int(kEnglish.size()));
+        });
     }
 
     // The file replaced by another program while the editor shows it (as
@@ -808,39 +837,41 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.window->load());
-        ui::EditorWindow* e = f.editor();
-        QCOMPARE(e->txtEn()->text(), QString("a*b"));
-        const auto replace = [&f](const std::vector<Entry>& entries) {
-            const QString other = f.app.path(QStringLiteral("other.mdb"));
-            fixture::makeDictionary(other.toStdString(), entries);
-            QCOMPARE(std::rename(other.toLocal8Bit().constData(), f.file().toLocal8Bit().constData()), 0);
-        };
-        replace({{"abbiegen", "odbočit", "ab"}, {"Abend", "večer", {}}, {"aber", "ale", {}},
-                 {"acht", "osm", {}}, {"Affe", "opice", {}}});
-        const QByteArray replaced = f.bytes();
+        f.edit([&](ui::EditorWindow& editor) {
+            ui::EditorWindow* e = &editor;
+            QCOMPARE(e->txtEn()->text(), QString("a*b"));
+            const auto replace = [&f](const std::vector<Entry>& entries) {
+                const QString other = f.app.path(QStringLiteral("other.mdb"));
+                fixture::makeDictionary(other.toStdString(), entries);
+                QCOMPARE(std::rename(other.toLocal8Bit().constData(), f.file().toLocal8Bit().constData()), 0);
+            };
+            replace({{"abbiegen", "odbočit", "ab"}, {"Abend", "večer", {}}, {"aber", "ale", {}},
+                     {"acht", "osm", {}}, {"Affe", "opice", {}}});
+            const QByteArray replaced = f.bytes();
 
-        f.app.messages.answers = {kAnswerYes};
-        e->cmdRemove()->click();
-        QCOMPARE(f.app.messages.shown.size(), std::size_t(2));
-        QVERIFY2(f.app.messages.shown[1].text.contains("not removed")
-                     && f.app.messages.shown[1].text.contains("replaced or changed"),
-                 qPrintable(f.app.messages.shown[1].text));
-        QCOMPARE(f.bytes(), replaced);
-        QCOMPARE(e->txtEn()->text(), QString("abbiegen")); // shown afresh
-        QCOMPARE(e->data1().rowCount(), 5);
+            f.app.messages.answers = {kAnswerYes};
+            e->cmdRemove()->click();
+            QCOMPARE(f.app.messages.shown.size(), std::size_t(2));
+            QVERIFY2(f.app.messages.shown[1].text.contains("not removed")
+                         && f.app.messages.shown[1].text.contains("replaced or changed"),
+                     qPrintable(f.app.messages.shown[1].text));
+            QCOMPARE(f.bytes(), replaced);
+            QCOMPARE(e->txtEn()->text(), QString("abbiegen")); // shown afresh
+            QCOMPARE(e->data1().rowCount(), 5);
 
-        replace({{"zwei", "dva", {}}, {"drei", "tři", {}}});
-        const QByteArray again = f.bytes();
-        typeInto(e->txtNote(), "a note for abbiegen");
-        f.app.messages.answers = {kAnswerYes};
-        e->cmdNext()->click();
-        QCOMPARE(f.app.messages.shown.size(), std::size_t(4));
-        QVERIFY2(f.app.messages.shown[3].text.contains("not saved")
-                     && f.app.messages.shown[3].text.contains("replaced or changed"),
-                 qPrintable(f.app.messages.shown[3].text));
-        QCOMPARE(f.bytes(), again);
-        QCOMPARE(e->txtEn()->text(), QString("drei"));
-        QCOMPARE(states(*e), kBrowsing);
+            replace({{"zwei", "dva", {}}, {"drei", "tři", {}}});
+            const QByteArray again = f.bytes();
+            typeInto(e->txtNote(), "a note for abbiegen");
+            f.app.messages.answers = {kAnswerYes};
+            e->cmdNext()->click();
+            QCOMPARE(f.app.messages.shown.size(), std::size_t(4));
+            QVERIFY2(f.app.messages.shown[3].text.contains("not saved")
+                         && f.app.messages.shown[3].text.contains("replaced or changed"),
+                     qPrintable(f.app.messages.shown[3].text));
+            QCOMPARE(f.bytes(), again);
+            QCOMPARE(e->txtEn()->text(), QString("drei"));
+            QCOMPARE(states(*e), kBrowsing);
+        });
     }
 
     // A dictionary file held locked by another program: the save says so
@@ -850,36 +881,38 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.window->load());
-        ui::EditorWindow* e = f.editor();
-        int error = 0;
-        auto holder = jet::os::File::open(f.file().toStdString(), jet::os::File::Mode::ReadWrite, error);
-        QVERIFY(holder);
-        QCOMPARE(holder->lock(jet::os::LockKind::Exclusive), 0);
-        e->cmdAdd()->click();
-        typeInto(e->txtEn(), "cat");
-        e->cmdUpdate()->click();
-        QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
-        QVERIFY2(f.app.messages.shown[0].text.contains("not saved")
-                     && f.app.messages.shown[0].text.contains("Another program is using the dictionary file"),
-                 qPrintable(f.app.messages.shown[0].text));
-        QCOMPARE(states(*e), kAdding);
-        QCOMPARE(e->txtEn()->text(), QString("cat"));
-        holder->unlock();
-        e->cmdUpdate()->click(); // saved again, now that the file is free
-        QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
-        QCOMPARE(states(*e), kBrowsing);
-        QVERIFY(f.stored().contains("cat||"));
+        f.edit([&](ui::EditorWindow& editor) {
+            ui::EditorWindow* e = &editor;
+            int error = 0;
+            auto holder = jet::os::File::open(f.file().toStdString(), jet::os::File::Mode::ReadWrite, error);
+            QVERIFY(holder);
+            QCOMPARE(holder->lock(jet::os::LockKind::Exclusive), 0);
+            e->cmdAdd()->click();
+            typeInto(e->txtEn(), "cat");
+            e->cmdUpdate()->click();
+            QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
+            QVERIFY2(f.app.messages.shown[0].text.contains("not saved")
+                         && f.app.messages.shown[0].text.contains("Another program is using the dictionary file"),
+                     qPrintable(f.app.messages.shown[0].text));
+            QCOMPARE(states(*e), kAdding);
+            QCOMPARE(e->txtEn()->text(), QString("cat"));
+            holder->unlock();
+            e->cmdUpdate()->click(); // saved again, now that the file is free
+            QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
+            QCOMPARE(states(*e), kBrowsing);
+            QVERIFY(f.stored().contains("cat||"));
 
-        QCOMPARE(::utimensat(AT_FDCWD, f.file().toLocal8Bit().constData(), nullptr, 0), 0);
-        QCOMPARE(holder->lock(jet::os::LockKind::Exclusive), 0);
-        typeInto(e->txtFind(), "ho");
-        e->cmdUni()->click();
-        QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
-        QVERIFY(!e->lblBusy()->isHidden());
-        holder->unlock();
-        QTRY_COMPARE(e->data1().rowCount(), 2);
-        QVERIFY(e->lblBusy()->isHidden());
-        QCOMPARE(e->txtEn()->text(), QString("hour"));
+            QCOMPARE(::utimensat(AT_FDCWD, f.file().toLocal8Bit().constData(), nullptr, 0), 0);
+            QCOMPARE(holder->lock(jet::os::LockKind::Exclusive), 0);
+            typeInto(e->txtFind(), "ho");
+            e->cmdUni()->click();
+            QCOMPARE(f.app.messages.shown.size(), std::size_t(1));
+            QVERIFY(!e->lblBusy()->isHidden());
+            holder->unlock();
+            QTRY_COMPARE(e->data1().rowCount(), 2);
+            QVERIFY(e->lblBusy()->isHidden());
+            QCOMPARE(e->txtEn()->text(), QString("hour"));
+        });
     }
 
     void refusalsInPlainWords_data()
@@ -921,13 +954,15 @@ private slots:
         other.setRecordSource(dictionary::RecordSource::beginningWith(dictionary::Field::Universal, "ca"));
         QVERIFY(!other.refresh());
         QCOMPARE(other.rowCount(), 0);
-        ui::EditorWindow* e = f.editor();
-        e->cmdAdd()->click();
-        typeInto(e->txtEn(), "cat");
-        e->cmdUpdate()->click();
-        QVERIFY(!other.refresh());
-        QCOMPARE(other.rowCount(), 1);
-        QCOMPARE(other.text(0, dictionary::Field::Universal), QString("cat"));
+        f.edit([&](ui::EditorWindow& editor) {
+            ui::EditorWindow* e = &editor;
+            e->cmdAdd()->click();
+            typeInto(e->txtEn(), "cat");
+            e->cmdUpdate()->click();
+            QVERIFY(!other.refresh());
+            QCOMPARE(other.rowCount(), 1);
+            QCOMPARE(other.text(0, dictionary::Field::Universal), QString("cat"));
+        });
     }
 };
 

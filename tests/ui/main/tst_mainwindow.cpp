@@ -1,8 +1,13 @@
 // The main window: layout, menus and check marks, the Language commands,
 // shortcut keys wherever the focus is, and closing.
 
+#include "DictionaryFixture.h"
 #include "FakeServices.h"
 #include "LayoutTable.h"
+#include "dictionary/DictionarySession.h"
+#include "dictionary/RecordCursor.h"
+#include "ui/about/HelpCommand.h"
+#include "lang/InterfaceLanguages.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "ui/main/ClickableImage.h"
@@ -12,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -19,37 +25,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
 
 namespace {
-
-// The main window with its later parts replaced by a record of the calls.
-class RecordingMainWindow : public ui::MainWindow {
-public:
-    using ui::MainWindow::MainWindow;
-    QStringList calls;
-
-    void loadEnCz() override { calls << "EnCz"; }
-    void loadFrCz() override { calls << "FrCz"; }
-    void loadGeCz() override { calls << "GeCz"; }
-    void loadItCz() override { calls << "ItCz"; }
-    void loadSpCz() override { calls << "SpCz"; }
-    void loadUnCz() override { calls << "UnCz"; }
-
-protected:
-    bool openDictionaryAtStart() override
-    {
-        calls << "open at start";
-        return true;
-    }
-    void cmdFirstClick() override { calls << "first"; }
-    void cmdPreviousClick() override { calls << "previous"; }
-    void cmdNextClick() override { calls << "next"; }
-    void cmdLastClick() override { calls << "last"; }
-    void editCommand() override { calls << "edit"; }
-    void helpCommand() override { calls << "help"; }
-    void aboutCommand() override { calls << "about"; }
-    void image3Click() override { calls << "image3"; }
-};
 
 // A language file whose every text names its identifier ("T1039").
 QByteArray markedFile()
@@ -64,16 +45,102 @@ QByteArray markedFile()
 
 const std::array<lang::TextId, 7> kLanguageEntries = {1017, 1018, 1019, 1020, 1021, 1022, 1023};
 
+// Five entries, so that each of the four moves from the middle one ends on
+// an entry of its own.
+const std::vector<fixture::Entry> kEntries = {
+    {"abc1", "abc1", "n1"}, {"abc2", "abc2", "n2"}, {"abc3", "abc3", "n3"}, {"abc4", "abc4", "n4"},
+    {"abc5", "abc5", "n5"}};
+
+// The main window over a small English dictionary (the only one there), with
+// what its commands did written down as they did it: the dictionary it
+// opened or could not find, a move of its cursor from the middle entry, the
+// editor or the About window shown, the help file or the web link opened.
 struct Fixture {
     Fixture()
     {
         app.writeFile(QStringLiteral("lang/English.abc"), markedFile());
+        app.writeFile(ui::about::kHelpFileName, "help");
         app.state.currentLanguage = QStringLiteral("English");
-        window = std::make_unique<RecordingMainWindow>(app.services, app.state, translator);
+        QDir(app.dir.path()).mkpath(QStringLiteral("data"));
+        fixture::makeDictionary(app.path(QStringLiteral("data/EnCz.mdb")).toStdString(), kEntries);
+        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator);
+        dictionary::DictionarySession& session = window->session();
+        QObject::connect(&session, &dictionary::DictionarySession::switched, window.get(), [this](int row) {
+            if (loaded)
+                calls << QString::fromLatin1(kCodes[std::size_t(row)]);
+        });
+        QObject::connect(&session, &dictionary::DictionarySession::fileMissing, window.get(),
+                         [this](const QString& code) { calls << code; });
+        // A refresh (a switch, the edit command) is no move.
+        QObject::connect(&window->data1(), &dictionary::RecordCursor::aboutToRequery, window.get(),
+                         [this] { moving = false; });
+        QObject::connect(&window->data1(), &dictionary::RecordCursor::currentChanged, window.get(), [this] {
+            if (!moving)
+                return;
+            static const QStringList moves = {"first", "previous", "", "next", "last"};
+            calls << moves.value(window->data1().position());
+            moving = false;
+        });
     }
+
+    // Loads the window; the opening at start is written down as such.
+    bool load()
+    {
+        const bool ok = window->load();
+        if (ok && !window->session().code().isEmpty())
+            calls << QStringLiteral("open at start");
+        loaded = true;
+        return ok;
+    }
+
+    // Runs a command; its moves are counted from the middle entry, its
+    // modal windows are written down and closed.
+    void run(const std::function<void()>& command)
+    {
+        prepare();
+        arm();
+        command();
+        finish();
+    }
+    // The middle entry current.
+    void prepare() { window->data1().setBookmark(*bookmarkOf(2)); }
+    // The command that follows is written down.
+    void arm()
+    {
+        moving = true;
+        shellBefore = app.shell.opened.size();
+        QTimer::singleShot(0, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                calls << (modal->objectName() == QLatin1String("frmAdd") ? QStringLiteral("edit")
+                                                                          : QStringLiteral("about"));
+                modal->close();
+            }
+        });
+    }
+    void finish()
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        moving = false;
+        for (const QString& target : app.shell.opened.mid(shellBefore))
+            calls << (target == ui::about::helpFilePath(app.services.appFolder) ? QStringLiteral("help")
+                                                                                : QStringLiteral("image3"));
+    }
+
+    std::optional<dictionary::Bookmark> bookmarkOf(int position) const
+    {
+        if (position >= window->data1().rowCount())
+            return std::nullopt;
+        return window->data1().bookmarkAt(position);
+    }
+
+    static constexpr std::array<const char*, 6> kCodes = {"EnCz", "FrCz", "DeCz", "ItCz", "SpCz", "UniCz"};
     fakes::TestApp app;
     lang::Translator translator{app.services, app.state};
-    std::unique_ptr<RecordingMainWindow> window;
+    std::unique_ptr<ui::MainWindow> window;
+    QStringList calls;
+    bool loaded = false;
+    bool moving = false;
+    qsizetype shellBefore = 0;
 
     template <typename T> T* child(const char* name) const
     {
@@ -197,22 +264,39 @@ private slots:
         Fixture f;
         f.app.writeFile(QStringLiteral("lang/Czech.abc"), markedFile());
         f.app.writeFile(QStringLiteral("Quorvi.ini"), "[Application]\r\nDatabase=FrCz\r\n");
+        fixture::makeDictionary(f.app.path(QStringLiteral("data/FrCz.mdb")).toStdString(), kEntries);
         f.app.state.currentLanguage = QStringLiteral("Czech");
-        QVERIFY(f.window->load());
+        QVERIFY(f.load());
         for (std::size_t i = 0; i < kLanguageEntries.size(); ++i)
             QCOMPARE(f.window->menuEntry(kLanguageEntries[i])->isChecked(), i == 0);
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Lexara"));
         QCOMPARE(f.child<QMenu>("mDatabase")->title(), QStringLiteral("T1009"));
         QCOMPARE(f.window->menuEntry(1027)->text(), QStringLiteral("T1027"));
-        QCOMPARE(f.window->lblUniL1()->text(), QStringLiteral("T1040"));
-        QCOMPARE(f.window->lblUniL2()->text(), QStringLiteral("T1040"));
+        // The dictionary opened at start names the foreign columns.
+        QCOMPARE(f.window->lblUniL1()->text(), QStringLiteral("T1029:"));
+        QCOMPARE(f.window->lblUniL2()->text(), QStringLiteral("T1029:"));
+        QCOMPARE(f.window->obLang().selectedIndex(), 1);
+        QVERIFY(f.window->menuEntry(1002)->isChecked());
         QCOMPARE(f.child<QLabel>("Label6")->text(), QStringLiteral("T1042"));
         QCOMPARE(f.window->lblErrL()->text(), QStringLiteral("T1045"));
         QCOMPARE(f.window->cmdEdit()->toolTip(), QStringLiteral("T1038"));
         QCOMPARE(f.window->obLang().button(3)->text(), QStringLiteral("T1031"));
         QVERIFY(f.window->menuEntry(1014)->isSeparator());
         QCOMPARE(f.app.state.currentDictionary, QStringLiteral("FrCz"));
-        QCOMPARE(f.window->calls, QStringList{"open at start"});
+        QCOMPARE(f.calls, QStringList{"open at start"});
+    }
+
+    // The first dictionary's button is selected at design time: opening it
+    // at start leaves the headings the translation gave.
+    void startOnTheFirstDictionaryKeepsTheTranslatedHeadings()
+    {
+        Fixture f;
+        QVERIFY(f.load());
+        QCOMPARE(f.app.state.currentDictionary, QStringLiteral("EnCz"));
+        QCOMPARE(f.window->obLang().selectedIndex(), 0);
+        QVERIFY(f.window->menuEntry(1001)->isChecked());
+        QCOMPARE(f.window->lblUniL1()->text(), QStringLiteral("T1040"));
+        QCOMPARE(f.window->lblUniL2()->text(), QStringLiteral("T1040"));
     }
 
     void loadWithAnUnknownLanguageName()
@@ -220,7 +304,7 @@ private slots:
         Fixture f;
         f.app.writeFile(QStringLiteral("lang/Klingon.abc"), markedFile());
         f.app.state.currentLanguage = QStringLiteral("Klingon");
-        QVERIFY(f.window->load());
+        QVERIFY(f.load());
         for (lang::TextId id : kLanguageEntries)
             QVERIFY(!f.window->menuEntry(id)->isChecked());
         QCOMPARE(f.child<QLabel>("Label5")->text(), QStringLiteral("T1039"));
@@ -238,10 +322,10 @@ private slots:
     {
         QFETCH(int, entry);
         Fixture f;
-        const QString name = ui::MainWindow::languageNames()[entry];
+        const QString name = QLatin1String(lang::kInterfaceLanguages[std::size_t(entry)].name);
         QByteArray file = markedFile().replace("T10", name.toLatin1() + "10");
         f.app.writeFile(QStringLiteral("lang/") + name + QStringLiteral(".abc"), file);
-        QVERIFY(f.window->load());
+        QVERIFY(f.load());
         f.window->txtUniversal()->setText(QStringLiteral("hou"));
         f.window->lblUniL1()->setText(QStringLiteral("France:"));
 
@@ -262,7 +346,7 @@ private slots:
     void languageCommandWithoutItsFile()
     {
         Fixture f;
-        QVERIFY(f.window->load());
+        QVERIFY(f.load());
         f.app.writeFile(QStringLiteral("Quorvi.ini"), "[Application]\r\nLanguage=English\r\n");
 
         f.window->menuEntry(1020)->trigger(); // Germany, which has no file
@@ -290,8 +374,8 @@ private slots:
             {Qt::Key_A, Qt::ControlModifier, "first"}, {Qt::Key_B, Qt::ControlModifier, "previous"},
             {Qt::Key_Y, Qt::ControlModifier, "next"},  {Qt::Key_Z, Qt::ControlModifier, "last"},
             {Qt::Key_E, Qt::ControlModifier, "EnCz"},  {Qt::Key_F, Qt::ControlModifier, "FrCz"},
-            {Qt::Key_G, Qt::ControlModifier, "GeCz"},  {Qt::Key_I, Qt::ControlModifier, "ItCz"},
-            {Qt::Key_S, Qt::ControlModifier, "SpCz"},  {Qt::Key_U, Qt::ControlModifier, "UnCz"},
+            {Qt::Key_G, Qt::ControlModifier, "DeCz"},  {Qt::Key_I, Qt::ControlModifier, "ItCz"},
+            {Qt::Key_S, Qt::ControlModifier, "SpCz"},  {Qt::Key_U, Qt::ControlModifier, "UniCz"},
             {Qt::Key_F2, 0, "edit"},                   {Qt::Key_F1, 0, "help"},
         };
         for (const char* focus : {"txtUniversal", "txtCzech", "txtNote", "txtUni", "dblCzech"}) {
@@ -308,28 +392,38 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, call);
         Fixture f;
-        QVERIFY(f.window->load());
-        f.window->calls.clear();
+        QVERIFY(f.load());
+        f.calls.clear();
         QVERIFY(f.showActive());
         auto* box = f.window->findChild<QWidget*>(focus);
         box->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), box);
+        f.prepare();
         QTest::keyClicks(box, QStringLiteral("abc"));
+        if (f.window->data1().position() != 2)
+            f.prepare(); // the search or the list's own find moved it
         const QString typed = box->property("text").isValid() ? box->property("text").toString()
                                                                : box->property("plainText").toString();
 
+        f.arm();
         QTest::keyClick(box, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        f.finish();
 
-        QCOMPARE(f.window->calls, QStringList{call});
+        QCOMPARE(f.calls, QStringList{call});
         const QString after = box->property("text").isValid() ? box->property("text").toString()
                                                                : box->property("plainText").toString();
-        QCOMPARE(after, typed); // no undo, redo or select-and-replace in the box
+        // No undo, redo or select-and-replace in the box: it keeps what was
+        // typed, or, when the command showed an entry afresh, that entry.
+        const bool bound = focus == "txtUni" || focus == "txtNote";
+        const bool showsAfresh = bound && QStringList{"first", "previous", "next", "last", "EnCz", "edit"}.contains(call);
+        const auto field = focus == "txtUni" ? dictionary::Field::Universal : dictionary::Field::Note;
+        QCOMPARE(after, showsAfresh ? f.window->data1().text(f.window->data1().position(), field) : typed);
     }
 
     void f4EndsTheProgramFromASearchBox()
     {
         Fixture f;
-        QVERIFY(f.window->load());
+        QVERIFY(f.load());
         QVERIFY(f.showActive());
         f.window->txtCzech()->setFocus();
         QTest::keyClick(f.window->txtCzech(), Qt::Key_F4);
@@ -366,20 +460,21 @@ private slots:
     void commandsReachTheirParts()
     {
         Fixture f;
-        QVERIFY(f.window->load());
-        f.window->calls.clear();
-        f.window->menuEntry(1027)->trigger();
-        f.window->menuEntry(1025)->trigger();
-        f.window->menuEntry(1015)->trigger();
-        f.window->cmdEdit()->click();
-        f.window->cmdNext()->click();
-        f.window->menuEntry(1013)->trigger();
-        f.window->image3()->clicked();
-        f.window->obLang().button(4)->click();
-        f.window->obLang().button(4)->click(); // already selected
-        f.window->menuEntry(1006)->trigger();
-        QCOMPARE(f.window->calls, (QStringList{"about", "help", "edit", "edit", "next", "last", "image3",
-                                               "SpCz", "UnCz"}));
+        fixture::makeDictionary(f.app.path(QStringLiteral("data/SpCz.mdb")).toStdString(), kEntries);
+        QVERIFY(f.load());
+        f.calls.clear();
+        f.run([&] { f.window->menuEntry(1027)->trigger(); });
+        f.run([&] { f.window->menuEntry(1025)->trigger(); });
+        f.run([&] { f.window->menuEntry(1015)->trigger(); });
+        f.run([&] { f.window->cmdEdit()->click(); });
+        f.run([&] { f.window->cmdNext()->click(); });
+        f.run([&] { f.window->menuEntry(1013)->trigger(); });
+        f.run([&] { emit f.window->image3()->clicked(); });
+        f.run([&] { f.window->obLang().button(4)->click(); });
+        f.run([&] { f.window->obLang().button(4)->click(); }); // already selected
+        f.run([&] { f.window->menuEntry(1006)->trigger(); });
+        QCOMPARE(f.calls, (QStringList{"about", "help", "edit", "edit", "next", "last", "image3",
+                                       "SpCz", "UniCz"}));
     }
 
     void checkMarksChangeOnlyThroughCommands()

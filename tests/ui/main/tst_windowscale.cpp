@@ -2,6 +2,7 @@
 // View menu): places, fonts, icons and pictures at the scale, kept in the
 // settings at exit; and the focus mark of every control.
 
+#include "DictionaryFixture.h"
 #include "FakeServices.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
@@ -27,21 +29,16 @@
 
 namespace {
 
-class QuietMainWindow : public ui::MainWindow {
-public:
-    using ui::MainWindow::MainWindow;
-
-protected:
-    bool openDictionaryAtStart() override { return true; }
-};
-
 struct Fixture {
     Fixture()
     {
         ui::WindowScale::instance().normal();
         app.copyLanguageFile(QStringLiteral("English"));
         app.state.currentLanguage = QStringLiteral("English");
-        window = std::make_unique<QuietMainWindow>(app.services, app.state, translator);
+        // A small dictionary for the window to open at start.
+        QDir(app.dir.path()).mkpath(QStringLiteral("data"));
+        fixture::makeDictionary(app.path(QStringLiteral("data/EnCz.mdb")).toStdString(), {{"house", "dům", {}}});
+        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator);
     }
     ~Fixture() { ui::WindowScale::instance().normal(); }
     bool showActive() const
@@ -54,7 +51,7 @@ struct Fixture {
 
     fakes::TestApp app;
     lang::Translator translator{app.services, app.state};
-    std::unique_ptr<QuietMainWindow> window;
+    std::unique_ptr<ui::MainWindow> window;
 };
 
 int scaled(int value, int percent)

@@ -4,11 +4,13 @@
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
 
+#include "dictionary/DictionarySession.h"
 #include "dictionary/FormFinder.h"
 #include "dictionary/RecordCursor.h"
 #include "jet/os/OsFile.h"
 #include "ui/editor/EditorHost.h"
 #include "ui/editor/EditorWindow.h"
+#include "lang/InterfaceLanguages.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "ui/main/MainWindow.h"
@@ -124,7 +126,7 @@ private slots:
         QCOMPARE(f.list(f.window->dblUniversal()),
                  (QStringList{"a*b", "chalk", "Czech", "dog", "hat", "Hotel", "hour", "house", "o'clock"}));
         QCOMPARE(f.shown(), QString("a*b"));
-        QCOMPARE(f.window->data1().recordSourceText(), QString("Slovicka"));
+        QCOMPARE(f.window->data1().rowCount(), 9);
         QVERIFY(f.window->menuEntry(lang::ids::mFen)->isChecked());
         QVERIFY(f.app.messages.shown.empty());
     }
@@ -142,7 +144,10 @@ private slots:
         QCOMPARE(f.list(f.window->dblUniversal()), (QStringList{"hour", "house"}));
         QCOMPARE(f.list(f.window->dblCzech()), (QStringList{"hodina", "dům"}));
         QCOMPARE(f.shown(), QString("hour"));
-        QCOMPARE(f.window->data1().recordSourceText(), QString("SELECT * FROM Slovicka WHERE Universal Like 'hou*'"));
+        // The cursor holds the entries the list shows, and only those.
+        QCOMPARE(f.window->data1().rowCount(), 2);
+        QCOMPARE(f.window->data1().text(0, dictionary::Field::Universal), QString("hour"));
+        QCOMPARE(f.window->data1().text(1, dictionary::Field::Universal), QString("house"));
 
         // The other box: the first is emptied, the Czech field is searched.
         typeInto(f.window->txtCzech(), "pes");
@@ -456,8 +461,7 @@ private slots:
         holder->unlock();
         QTRY_COMPARE(f.list(f.window->dblUniversal()).size(), int(kEnglish.size()));
         QVERIFY(f.window->lblBusy()->isHidden());
-        QVERIFY(f.window->editorHost().existing());
-        QTRY_COMPARE(f.window->editorHost().existing()->data1().rowCount(), int(kEnglish.size()));
+        QTRY_COMPARE(f.window->session().editorCursor().rowCount(), int(kEnglish.size()));
 
         // While searching: the file changed meanwhile and is held again.
         QCOMPARE(::utimensat(AT_FDCWD, file.c_str(), nullptr, 0), 0);
@@ -476,8 +480,8 @@ private slots:
     void busyNoticeFitsInEveryLanguage()
     {
         Fixture f;
-        for (const QString& name : ui::MainWindow::languageNames())
-            QVERIFY(name == "English" || f.app.copyLanguageFile(name));
+        for (const lang::InterfaceLanguage& l : lang::kInterfaceLanguages)
+            QVERIFY(QLatin1String(l.name) == "English" || f.app.copyLanguageFile(QLatin1String(l.name)));
         QVERIFY(f.window->load());
         for (int i = 0; i < 7; ++i) {
             f.window->languageCommand(i);
@@ -491,7 +495,7 @@ private slots:
                 QVERIFY(!label->text().isEmpty());
                 const int needed = label->fontMetrics().horizontalAdvance(label->text());
                 QVERIFY2(needed <= label->width(),
-                         qPrintable(ui::MainWindow::languageNames()[std::size_t(i)] + u' '
+                         qPrintable(QLatin1String(lang::kInterfaceLanguages[std::size_t(i)].name) + u' '
                                     + QString::number(needed) + u'>' + QString::number(label->width())));
             }
         }

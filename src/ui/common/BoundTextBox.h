@@ -10,27 +10,29 @@
 class QPlainTextEdit;
 
 namespace dictionary {
-
 class RecordCursor;
+}
 
-class BoundTextBox : public QObject, public BoundField {
+namespace ui {
+
+class BoundTextBox : public QObject, public dictionary::BoundField {
     Q_OBJECT
 public:
     // Binds box to field of cursor; the binding lives as long as the box.
-    BoundTextBox(QPlainTextEdit* box, RecordCursor& cursor, Field field);
+    BoundTextBox(QPlainTextEdit* box, dictionary::RecordCursor& cursor, dictionary::Field field);
     ~BoundTextBox() override;
 
-    Field dataField() const override { return field_; }
+    dictionary::Field dataField() const override { return field_; }
     void loadFromRow(const QString& text) override;
     QString boundText() const override;
     bool dataChanged() const override { return changed_; }
 
 private:
     QPlainTextEdit* box_;
-    RecordCursor& cursor_;
-    Field field_;
+    dictionary::RecordCursor& cursor_;
+    dictionary::Field field_;
     bool changed_ = false;
     bool loading_ = false;
 };
 
-} // namespace dictionary
+} // namespace ui

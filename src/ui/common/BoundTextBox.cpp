@@ -1,12 +1,12 @@
-#include "dictionary/BoundTextBox.h"
+#include "ui/common/BoundTextBox.h"
 
 #include "dictionary/RecordCursor.h"
 
 #include <QPlainTextEdit>
 
-namespace dictionary {
+namespace ui {
 
-BoundTextBox::BoundTextBox(QPlainTextEdit* box, RecordCursor& cursor, Field field)
+BoundTextBox::BoundTextBox(QPlainTextEdit* box, dictionary::RecordCursor& cursor, dictionary::Field field)
     : QObject(box), box_(box), cursor_(cursor), field_(field)
 {
     connect(box_, &QPlainTextEdit::textChanged, this, [this] {
@@ -29,4 +29,4 @@ void BoundTextBox::loadFromRow(const QString& text)
 
 QString BoundTextBox::boundText() const { return box_->toPlainText(); }
 
-} // namespace dictionary
+} // namespace ui

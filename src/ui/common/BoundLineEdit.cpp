@@ -1,4 +1,4 @@
-#include "ui/editor/BoundLineEdit.h"
+#include "ui/common/BoundLineEdit.h"
 
 #include "dictionary/RecordCursor.h"
 
