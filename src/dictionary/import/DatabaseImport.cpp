@@ -1,10 +1,10 @@
 #include "DatabaseImport.h"
 
 #include "jet/create/DatabaseCreator.h"
+#include "jet/os/Leftovers.h"
 #include "jet/os/OsFile.h"
 #include "jet/base/WriteError.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,25 +48,7 @@ fs::path temporaryBeside(const fs::path& target) {
 // files, with the journal and the half-made file the engine may have left
 // beside those. A file whose import is still running is kept.
 void removeLeftoversOfDeadImports(const fs::path& target) {
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string prefix = temporaryPrefix(target);
-    std::error_code ec;
-    std::vector<fs::path> dead;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const std::size_t dash = name.find('-', prefix.size());
-        if (dash == std::string::npos || dash == prefix.size() || name.find(".tmp", dash) == std::string::npos)
-            continue;
-        const std::string pid = name.substr(prefix.size(), dash - prefix.size());
-        if (pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9)
-            continue;
-        if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH)
-            dead.push_back(it->path());
-    }
-    for (const auto& path : dead)
-        fs::remove(path, ec);
+    jet::os::removeLeftoversOfDeadProcesses(target.string(), temporaryPrefix(target));
 }
 
 // Removes the temporary file (and a journal the writer may have left beside

@@ -4,6 +4,7 @@
 #include "jet/storage/Journal.h"
 #include "jet/os/OsFile.h"
 #include "jet/base/LittleEndian.h"
+#include "jet/os/Leftovers.h"
 #include "jet/os/LockWait.h"
 #include "jet/format/RowSlots.h"
 #include "jet/format/TextEncoder.h"
@@ -18,7 +19,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <signal.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,31 +163,10 @@ std::string temporaryNameFor(const std::string& path)
 void removeLeftoversOfDeadCreators(const std::string& path)
 {
     namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string prefix = target.filename().string() + kCreatingMark;
     std::error_code ec;
-    std::vector<fs::path> dead;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const std::string rest = name.substr(prefix.size());
-        if (rest.empty() || rest == "-journal") {
-            dead.push_back(it->path());
-            continue;
-        }
-        if (rest[0] != '-')
-            continue;
-        const std::size_t dash = rest.find('-', 1);
-        const std::string pid = rest.substr(1, dash == std::string::npos ? std::string::npos : dash - 1);
-        if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        if (::kill(pid_t(std::stol(pid)), 0) != 0 && errno == ESRCH)
-            dead.push_back(it->path());
-    }
-    for (const auto& p : dead)
-        fs::remove(p, ec);
+    fs::remove(path + kCreatingMark, ec);
+    fs::remove(path + kCreatingMark + "-journal", ec);
+    os::removeLeftoversOfDeadProcesses(path, fs::path(path).filename().string() + kCreatingMark + "-");
 }
 
 } // namespace
