@@ -5,30 +5,15 @@
 #include <sys/wait.h>
 
 #include "Check.h"
+#include "MdbToolRun.h"
 #include "WriteFixture.h"
 #include "jet/storage/Journal.h"
 
 namespace {
 
-struct Run {
-    int status = -1;
-    std::string output; // standard output and error together
-};
-
-Run tool(const std::string& args)
-{
-    Run r;
-    FILE* p = popen((std::string(LEXARA_MDB_TOOL) + " " + args + " 2>&1").c_str(), "r");
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+using wfix::Run;
+using wfix::contains;
+using wfix::tool;
 
 TEST(createInsertUpdateDeleteImport)
 {
