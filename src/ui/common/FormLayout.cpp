@@ -5,11 +5,11 @@
 #include "platform/Twips.h"
 #include "ui/common/FilledRect.h"
 #include "ui/common/Look.h"
+#include "ui/common/WordListView.h"
 
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -80,10 +80,7 @@ QWidget* FormBuilder::make(const FormControl& control)
         return box;
     }
     case Kind::List: {
-        auto* list = new QListView(parent_);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list->setUniformItemSizes(true); // lays out a million lines as fast as ten
-        return list;
+        return new WordListView(parent_);
     }
     }
     return nullptr;

@@ -19,7 +19,7 @@ QString focusButtonRule()
 
 QString focusMarkStyle()
 {
-    return QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QListView:focus { border: 2px solid black; }")
+    return QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QTableView:focus { border: 2px solid black; }")
            + focusButtonRule();
 }
 

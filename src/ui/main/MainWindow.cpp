@@ -36,7 +36,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QPlainTextEdit>
@@ -191,8 +191,8 @@ void MainWindow::buildControls(QWidget* client)
     txtUni_ = form.get<QPlainTextEdit>("txtUni");
     txtCz_ = form.get<QPlainTextEdit>("txtCz");
     txtNote_ = form.get<QPlainTextEdit>("txtNote");
-    dblUniversal_ = form.get<QListView>("dblUniversal");
-    dblCzech_ = form.get<QListView>("dblCzech");
+    dblUniversal_ = form.get<QAbstractItemView>("dblUniversal");
+    dblCzech_ = form.get<QAbstractItemView>("dblCzech");
     // "Find:" heads both search boxes, each column's heading its own box.
     lang::setHeadings(txtUniversal_, {find, lblUniL1_});
     lang::setHeadings(txtCzech_, {find, form.get<QLabel>("Label2")});

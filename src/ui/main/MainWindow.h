@@ -21,7 +21,7 @@ class QAbstractButton;
 class QAction;
 class QLabel;
 class QLineEdit;
-class QListView;
+class QAbstractItemView;
 class QMenu;
 class QPushButton;
 class QPlainTextEdit;
@@ -76,8 +76,8 @@ public:
     QPlainTextEdit* txtUni() const { return txtUni_; }
     QPlainTextEdit* txtCz() const { return txtCz_; }
     QPlainTextEdit* txtNote() const { return txtNote_; }
-    QListView* dblUniversal() const { return dblUniversal_; }
-    QListView* dblCzech() const { return dblCzech_; }
+    QAbstractItemView* dblUniversal() const { return dblUniversal_; }
+    QAbstractItemView* dblCzech() const { return dblCzech_; }
     QLabel* lblUniL1() const { return lblUniL1_; }
     QLabel* lblUniL2() const { return lblUniL2_; }
     QLabel* lblErr1() const { return lblErr1_; }
@@ -148,8 +148,8 @@ private:
     QPlainTextEdit* txtUni_ = nullptr;
     QPlainTextEdit* txtCz_ = nullptr;
     QPlainTextEdit* txtNote_ = nullptr;
-    QListView* dblUniversal_ = nullptr;
-    QListView* dblCzech_ = nullptr;
+    QAbstractItemView* dblUniversal_ = nullptr;
+    QAbstractItemView* dblCzech_ = nullptr;
     QLabel* lblUniL1_ = nullptr;
     QLabel* lblUniL2_ = nullptr;
     QLabel* lblErr1_ = nullptr;

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QItemSelectionModel>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QScrollBar>
 
 namespace ui {
@@ -16,15 +16,15 @@ using dictionary::Field;
 using dictionary::RecordSource;
 
 WordSearch::WordSearch(dictionary::RecordCursor& cursor, QLineEdit* txtUniversal, QLineEdit* txtCzech,
-                       QListView* dblUniversal, QListView* dblCzech, QObject* parent)
+                       QAbstractItemView* dblUniversal, QAbstractItemView* dblCzech, QObject* parent)
     : QObject(parent), cursor_(cursor), boxes_{txtUniversal, txtCzech}, lists_{dblUniversal, dblCzech}
 {
     for (int box = 0; box < 2; ++box) {
         boxes_[box]->installEventFilter(this);
         connect(boxes_[box], &QLineEdit::textChanged, this, [this, box] { change(box); });
     }
-    for (QListView* list : lists_) {
-        connect(list, &QListView::clicked, this, [this, list](const QModelIndex& i) { pick(list, i); });
+    for (QAbstractItemView* list : lists_) {
+        connect(list, &QAbstractItemView::clicked, this, [this, list](const QModelIndex& i) { pick(list, i); });
         // Moving the highlighted line with the keyboard is a pick too.
         connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, list](const QModelIndex& i) { pick(list, i); });
@@ -57,7 +57,7 @@ void WordSearch::linkScrolling()
         connect(lists_[side]->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
             const bool wide = lists_[0]->horizontalScrollBar()->maximum() > 0
                               || lists_[1]->horizontalScrollBar()->maximum() > 0;
-            for (QListView* list : lists_)
+            for (QAbstractItemView* list : lists_)
                 list->setHorizontalScrollBarPolicy(wide ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
         });
     }
@@ -72,7 +72,7 @@ bool WordSearch::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
-        QListView* list = lists_[box];
+        QAbstractItemView* list = lists_[box];
         list->setFocus(Qt::OtherFocusReason);
         if (list->model() && list->model()->rowCount() > 0)
             list->setCurrentIndex(list->model()->index(0, 0));
@@ -127,7 +127,7 @@ void WordSearch::setHints(SearchHints* hints)
     });
 }
 
-void WordSearch::pick(QListView* list, const QModelIndex& index)
+void WordSearch::pick(QAbstractItemView* list, const QModelIndex& index)
 {
     auto* model = qobject_cast<dictionary::WordListModel*>(list->model());
     dictionary::Bookmark bookmark;
@@ -137,7 +137,7 @@ void WordSearch::pick(QListView* list, const QModelIndex& index)
         return; // the other list follows a pick already made
     cursor_.setBookmark(bookmark, index.row()); // a pick that fails does nothing
     // The same entry is picked in the other list.
-    QListView* other = list == lists_[0] ? lists_[1] : lists_[0];
+    QAbstractItemView* other = list == lists_[0] ? lists_[1] : lists_[0];
     if (!other->model() || index.row() >= other->model()->rowCount())
         return;
     const QModelIndex same = other->model()->index(index.row(), 0);

@@ -17,7 +17,7 @@
 #include <QObject>
 
 class QLineEdit;
-class QListView;
+class QAbstractItemView;
 class QModelIndex;
 
 namespace dictionary {
@@ -34,7 +34,7 @@ class WordSearch : public QObject {
 public:
     // The lists' models must be set already.
     WordSearch(dictionary::RecordCursor& cursor, QLineEdit* txtUniversal, QLineEdit* txtCzech,
-               QListView* dblUniversal, QListView* dblCzech, QObject* parent = nullptr);
+               QAbstractItemView* dblUniversal, QAbstractItemView* dblCzech, QObject* parent = nullptr);
 
     // The Change of a search box: 0 txtUniversal, 1 txtCzech.
     void change(int box);
@@ -46,12 +46,12 @@ protected:
 
 private:
     void keyPress(int box, int characterCode);
-    void pick(QListView* list, const QModelIndex& index);
+    void pick(QAbstractItemView* list, const QModelIndex& index);
     void linkScrolling();
 
     dictionary::RecordCursor& cursor_;
     QLineEdit* boxes_[2];
-    QListView* lists_[2];
+    QAbstractItemView* lists_[2];
     bool mirroring_ = false;
     SearchHints* hints_ = nullptr;
 };

@@ -13,7 +13,7 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -23,7 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -69,13 +69,13 @@ std::vector<Entry> manyEntries()
 }
 
 // The first line a list shows.
-int firstShown(QListView* list)
+int firstShown(QAbstractItemView* list)
 {
     QCoreApplication::processEvents(); // a refilled list lays out its lines when idle
     return list->indexAt(QPoint(3, 3)).row();
 }
 
-void turnWheel(QListView* list, int notches)
+void turnWheel(QAbstractItemView* list, int notches)
 {
     const QPointF at(10, 10);
     QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
@@ -100,7 +100,7 @@ struct Fixture {
     {
         fixture::makeDictionary(app.path(QStringLiteral("data/%1.mdb").arg(QLatin1String(code))).toStdString(), entries);
     }
-    QStringList list(QListView* view) const
+    QStringList list(QAbstractItemView* view) const
     {
         QStringList out;
         for (int i = 0; i < view->model()->rowCount(); ++i)
@@ -207,8 +207,8 @@ private slots:
         QVERIFY(f.window->load());
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-        QListView* lists[2] = {f.window->dblUniversal(), f.window->dblCzech()};
-        QListView* list = lists[side];
+        QAbstractItemView* lists[2] = {f.window->dblUniversal(), f.window->dblCzech()};
+        QAbstractItemView* list = lists[side];
         const auto act = [&] {
             switch (way) {
             case 0: turnWheel(list, 2); break;
@@ -237,8 +237,8 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.window->load());
-        QListView* uni = f.window->dblUniversal();
-        QListView* cz = f.window->dblCzech();
+        QAbstractItemView* uni = f.window->dblUniversal();
+        QAbstractItemView* cz = f.window->dblCzech();
         cz->setCurrentIndex(cz->model()->index(3, 0));
         QCOMPARE(uni->currentIndex().row(), 3);
         QVERIFY(uni->selectionModel()->isSelected(uni->model()->index(3, 0)));
@@ -263,7 +263,7 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.window->load());
-        QListView* cz = f.window->dblCzech();
+        QAbstractItemView* cz = f.window->dblCzech();
         const QModelIndex third = cz->model()->index(3, 0);
         cz->setCurrentIndex(third);
         QCOMPARE(f.shown(), f.list(f.window->dblUniversal())[3]);
