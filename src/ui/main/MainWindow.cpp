@@ -19,6 +19,7 @@
 #include "ui/main/ClickableImage.h"
 #include "ui/common/BoundTextBox.h"
 #include "ui/common/FormLayout.h"
+#include "ui/common/FocusFrameStyle.h"
 #include "ui/common/Look.h"
 #include "ui/common/WindowScale.h"
 #include "ui/main/MenuShortcutGuard.h"
@@ -90,11 +91,11 @@ MainWindow::MainWindow(const platform::Services& services, platform::AppState& s
     pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
     client->setPalette(pal);
     client->setMinimumSize(kClientSize);
-    client->setStyleSheet(focusMarkStyle());
     setCentralWidget(client);
 
     buildControls(client);
     buildDictionaryParts();
+    markFocus(client);
     editorHost_ = new EditorHost(services_, translator_, *session_, this);
     buildMenus();
     setTabOrder();
@@ -438,6 +439,16 @@ void MainWindow::buildDictionaryParts()
     speaker_ = new WordSpeaker(services_, this);
     navigation_ = std::make_unique<RecordNavigation>(*data1, cmdPrevious_, cmdNext_);
     connect(data1, &dictionary::RecordCursor::busyChanged, this, [this](bool busy) { lblBusy_->setVisible(busy); });
+}
+
+void MainWindow::markFocus(QWidget* client)
+{
+    // Text boxes and lists draw their focus frame with a style of their own;
+    // buttons carry the focus rule in their style sheets.
+    for (QWidget* w : client->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractItemView*>(w))
+            look::useFocusFrame(w);
+    }
 }
 
 dictionary::RecordCursor& MainWindow::data1() const { return session_->mainCursor(); }

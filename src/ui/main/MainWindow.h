@@ -135,6 +135,7 @@ private:
     void readDatabaseSetting();
     void showMissingDictionary(const QString& code);
     void showUnopenableDictionary(const QString& code, const QString& description);
+    void markFocus(QWidget* client);
     void buildDictionaryParts();
     void buildControls(QWidget* client);
     void buildMenus();

@@ -1,5 +1,7 @@
 #include "ui/main/SearchHints.h"
 
+#include "ui/common/Look.h"
+
 #include "dictionary/FormFinder.h"
 #include "dictionary/RecordCursor.h"
 #include "lang/Controls.h"
@@ -69,7 +71,8 @@ void SearchHints::styleButtons()
     const QString size = font().pointSizeF() > 0 ? QString::number(font().pointSizeF()) + QStringLiteral("pt")
                                                  : QString::number(font().pixelSize()) + QStringLiteral("px");
     const QString sheet =
-        QStringLiteral("QPushButton { padding: 1px 6px; text-decoration: underline; font-size: %1; }").arg(size);
+        QStringLiteral("QPushButton { padding: 1px 6px; text-decoration: underline; font-size: %1; }").arg(size)
+        + look::focusButtonRule();
     for (QPushButton* b : buttons_)
         b->setStyleSheet(sheet);
     // A new message must not lay out the window again: the height is fixed,
