@@ -55,13 +55,19 @@ bool plainAscii8(const std::uint8_t* b)
     return ((w | (w - kOnes)) & kHighBits) == 0;
 }
 
-// Copies the leading run of 8-byte groups of plain ASCII; gives its length.
+// Copies the leading run of plain ASCII (no zero byte); gives its length.
+// Eight bytes at a time, then byte by byte: dictionary words are short, and
+// most of them would otherwise leave the fast path after their first group.
 std::size_t copyAscii(char* p, const std::uint8_t* b, std::size_t n)
 {
     std::size_t i = 0;
     while (i + 8 <= n && plainAscii8(b + i)) {
         std::memcpy(p + i, b + i, 8);
         i += 8;
+    }
+    while (i < n && static_cast<std::uint8_t>(b[i] - 1) < 0x7F) {
+        p[i] = static_cast<char>(b[i]);
+        ++i;
     }
     return i;
 }
