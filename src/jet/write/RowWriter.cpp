@@ -31,8 +31,22 @@ std::size_t indexOf(const TableDef& t, const ColumnValue& v)
 
 } // namespace
 
-void RowWriter::checkWritable(const TableDef& t, const WriteFormat& f)
+void RowWriter::checkWritable(const TableDef& t, const WriteFormat& f, Change change)
 {
+    for (const Column& c : t.columns) {
+        if (c.type == ColumnType::Complex)
+            throw WriteError("table " + t.name + " has column " + c.name +
+                                 ", an attachment or multi-valued field, whose values Access keeps in a hidden "
+                                 "table of their own; this engine does not write to such a table; the file was "
+                                 "left unchanged",
+                             ErrorKind::Unsupported);
+        if (c.isCalculated() && change != Change::Remove)
+            throw WriteError("table " + t.name + " has the calculated column " + c.name +
+                                 ", whose value Access works out from the column's expression and stores with the "
+                                 "row; this engine does not, so it only deletes rows of the table; the file was "
+                                 "left unchanged",
+                             ErrorKind::Unsupported);
+    }
     bool all = true;
     for (const auto& ix : t.realIndexes)
         all = all && numindex::covers(t, ix, f);
@@ -116,7 +130,7 @@ void RowWriter::setSlot(RowId at, const std::vector<std::uint8_t>* bytes, std::u
 
 InsertResult RowWriter::insert(TableDef& t, const RowValues& values)
 {
-    checkWritable(t, f_);
+    checkWritable(t, f_, Change::Insert);
     std::vector<Cell> cells(t.columns.size());
     for (const auto& v : values) {
         std::size_t i = indexOf(t, v);
@@ -155,7 +169,7 @@ InsertResult RowWriter::insert(TableDef& t, const RowValues& values)
 
 void RowWriter::update(TableDef& t, RowId id, const RowValues& values)
 {
-    checkWritable(t, f_);
+    checkWritable(t, f_, Change::Update);
     LiveRow row = resolveRow(tx_, f_, t, id);
     std::vector<Cell> cells = splitRow(t, f_, row.bytes);
     const std::vector<Cell> old = cells;
@@ -188,7 +202,7 @@ void RowWriter::update(TableDef& t, RowId id, const RowValues& values)
 
 void RowWriter::remove(TableDef& t, RowId id)
 {
-    checkWritable(t, f_);
+    checkWritable(t, f_, Change::Remove);
     LiveRow row = resolveRow(tx_, f_, t, id);
     std::vector<Cell> cells = splitRow(t, f_, row.bytes);
     for (std::size_t i = 0; i < t.columns.size(); ++i)
