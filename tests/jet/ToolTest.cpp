@@ -256,6 +256,40 @@ TEST(accdb_files_read_and_written_or_refused_with_the_reason)
     }
 }
 
+TEST(create_makes_the_format_named)
+{
+    struct Case {
+        const char* options;
+        const char* mdbVer; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"", "JET4\n"},
+        {"--format 2007 ", "ACE12\n"},
+        {"--format 2010 ", "ACE14\n"},
+        {"--format 2016 ", "ACE16\n"},
+        {"--format 2019 ", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string file = std::filesystem::temp_directory_path() / ("lexara-create-" + std::to_string(getpid()) + ".accdb");
+        Run r = run(std::string("create ") + c.options + "'" + file + "'");
+        if (c.mdbVer) {
+            CHECK_EQ(r.status, 0);
+            FILE* pipe = popen(("mdb-ver '" + file + "'").c_str(), "r");
+            char buf[64] = {};
+            const std::size_t n = pipe ? std::fread(buf, 1, sizeof buf - 1, pipe) : 0;
+            if (pipe)
+                pclose(pipe);
+            CHECK_EQ(std::string(buf, n), std::string(c.mdbVer));
+            CHECK_EQ(run("check '" + file + "'").status, 0);
+        } else {
+            CHECK_EQ(r.status, 1);
+            CHECK(r.output.find("unknown format 2019") != std::string::npos);
+            CHECK(!std::filesystem::exists(file));
+        }
+        std::filesystem::remove(file);
+    }
+}
+
 TEST(access_2019_file_exports_extended_dates_and_checks_clean)
 {
     const std::string file = "'" + fixture::testDataDir() + "/../accdb/extDateTestV2019.accdb'";
