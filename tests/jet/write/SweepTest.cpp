@@ -123,7 +123,6 @@ void sweepFile(const std::string& full, Tally& tally)
             db.reset();
             if (wfix::fileBytes(path) != original)
                 check::fail(__FILE__, __LINE__, file + "/" + table + ": a refused write changed the file");
-            std::filesystem::remove(path);
             continue;
         }
         ++tally.written;
@@ -146,7 +145,6 @@ void sweepFile(const std::string& full, Tally& tally)
         }
         auto rdb = jet::Database::open(path);
         fixture::readEverything(rdb);
-        std::filesystem::remove(path);
     }
 }
 
