@@ -21,8 +21,6 @@ struct WriteFormat {
 
     // The reader's description of the same format.
     const Format& format() const { return jet4 ? jet4Format(version) : jet3Format(); }
-    // Access 2007 and later (.accdb).
-    bool ace() const { return version > Version::Jet4; }
 
     // Data pages: the row count and the first row offset.
     std::size_t rowCountAt() const { return format().dataRowCountOffset; }

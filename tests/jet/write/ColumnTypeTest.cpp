@@ -13,6 +13,7 @@
 #include "jet/read/IndexVerifier.h"
 #include "jet/create/TableBuilder.h"
 #include "jet/format/Value.h"
+#include "jet/write/CalculatedColumn.h"
 #include "jet/write/WritableDatabase.h"
 
 #include <algorithm>
@@ -376,6 +377,12 @@ TEST(tablesWithOtherCalculatedColumnsTakeDeletesOnly)
         bytes.at(at) = 4;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    // SalaryTest is calculated as [Salary]: its stored result is the one
+    // worked out here, in every row Access wrote.
+    for (std::size_t n = 0; n < 3; ++n) {
+        const jet::writer::Cell salary{true, fieldBytes(path, "Table1", n, "Salary")};
+        CHECK(jet::writer::calculatedCell(salary).bytes == fieldBytes(path, "Table1", n, "SalaryTest"));
     }
     auto db = WritableDatabase::open(path);
     const auto original = wfix::fileBytes(path);
