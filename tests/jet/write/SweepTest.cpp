@@ -67,7 +67,8 @@ void checkIndexes(const std::string& path, const wfix::IndexVerdicts& original, 
 
 // The reasons a user table of a shared file may be refused: the tables
 // Access marks as system tables, and in Access 2007 and later files the
-// tables with attachments or multi-valued fields or a calculated column.
+// tables with attachments or multi-valued fields or a calculated column
+// whose result is not worked out here.
 const char* const kAllowedRefusals[] = {
     "is a system table of the database",
     "an attachment or multi-valued field",
@@ -152,7 +153,7 @@ void sweepFile(const std::string& full, Tally& tally)
 // (MSys*, and the f_..._Data tables Access 2007 keeps in Access 2000 files)
 // are all refused; every other table of an Access 97-2003 file is written,
 // and every one of an Access 2007-2019 file but those with attachments,
-// multi-valued fields or calculated columns.
+// multi-valued fields or calculated columns other than copies of a column.
 struct Kind {
     const char* name;
     std::vector<std::string> (*files)();
@@ -161,7 +162,7 @@ struct Kind {
 
 const Kind kKinds[] = {
     {"Access 97-2003", fixture::allMdbFiles, 51},
-    {"Access 2007-2019", fixture::allAccdbFiles, 1},
+    {"Access 2007-2019", fixture::allAccdbFiles, 8},
 };
 
 TEST(everyTableOfEverySharedDatabase)
