@@ -73,6 +73,41 @@ TEST(extended_dates_from_their_stored_digits)
     CHECK(!jet::decodeExtendedDateTime(shortCell).has_value());
 }
 
+// Date/Time Extended values as the writer takes them: a date, a time to the
+// second, or a fraction of one to seven digits; anything else is refused.
+TEST(extended_dates_from_text)
+{
+    struct Case {
+        const char* text;
+        const char* shown; // empty: refused
+    };
+    const std::vector<Case> cases{
+        {"2021-06-14 22:45:12.3456789", "2021-06-14 22:45:12.3456789"},
+        {"2021-06-14 22:45:12.5", "2021-06-14 22:45:12.5000000"},
+        {"2021-06-14 22:45:12", "2021-06-14 22:45:12.0000000"},
+        {"0001-01-01", "0001-01-01 00:00:00.0000000"},
+        {"2000-02-29 00:00:00.0000001", "2000-02-29 00:00:00.0000001"},
+        {"9999-12-31 23:59:59.9999999", "9999-12-31 23:59:59.9999999"},
+        {"1900-02-29", ""},
+        {"2021-06-31", ""},
+        {"0000-12-31", ""},
+        {"2021-06-14 24:00:00", ""},
+        {"2021-06-14 22:45:12.", ""},
+        {"2021-06-14 22:45:12.12345678", ""},
+        {"2021-06-14 22:45", ""},
+        {"2021-6-14", ""},
+        {"2021-06-14x", ""},
+        {"2021-06-14  2:45:12", ""},
+        {"2021-06-14T22:45:12", ""},
+    };
+    for (const auto& c : cases) {
+        const auto value = jet::parseExtendedDateTime(c.text);
+        CHECK_EQ(value.has_value(), *c.shown != 0);
+        if (value)
+            CHECK_EQ(jet::formatExtendedDateTime(*value), std::string(c.shown));
+    }
+}
+
 TEST(numbers_to_text)
 {
     CHECK_EQ(jet::formatCurrency(35000), std::string("3.5000"));

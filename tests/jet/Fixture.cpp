@@ -32,6 +32,11 @@ std::vector<std::string> allMdbFiles()
     return files;
 }
 
+std::string accdbPath(const std::string& file)
+{
+    return LEXARA_TESTDATA_DIR "/accdb/" + file;
+}
+
 std::vector<std::string> allAccdbFiles()
 {
     const std::string dir = LEXARA_TESTDATA_DIR "/accdb";

@@ -13,7 +13,8 @@ namespace fixture {
 std::string testDataDir(); // the folder of the shared .mdb files
 std::string mdbPath(const std::string& file);
 std::vector<std::string> allMdbFiles();
-std::vector<std::string> allAccdbFiles(); // the shared Access 2007 and 2010 files
+std::vector<std::string> allAccdbFiles(); // the shared Access 2007-2019 files
+std::string accdbPath(const std::string& file);
 std::vector<std::uint8_t> readBytes(const std::string& path);
 
 // Where the bytes of one field of a row lie in the file.

@@ -220,7 +220,8 @@ TEST(a_text_index_in_another_sort_order_is_not_checked)
 }
 
 // No shared Access file has an index on a Decimal column, so no key Access
-// wrote pins these; what is held here is the order the keys give.
+// wrote pins these; what is held here is the order the keys give (and, for
+// Access 2007 and later, the bytes the Jackcess project describes).
 TEST(decimal_keys_order_their_values)
 {
     jet::TableDef t;
@@ -228,7 +229,8 @@ TEST(decimal_keys_order_their_values)
     c.name = "d";
     c.type = jet::ColumnType::Numeric;
     c.precision = 28;
-    auto keyOf = [&](const std::string& text, unsigned scale, bool ascending) {
+    auto keyOf = [&](const std::string& text, unsigned scale, bool ascending,
+                     const jet::Format& format = jet::jet4Format()) {
         c.scale = std::uint8_t(scale);
         t.columns = {c};
         jet::RealIndex ix;
@@ -236,8 +238,8 @@ TEST(decimal_keys_order_their_values)
         std::string why;
         const auto d = jet::parseDecimal(text, 28, scale, why);
         CHECK(d.has_value());
-        CHECK(jet::indexKeyProblem(jet::jet4Format(), text::CodePage::Windows1252, t, ix).empty());
-        return jet::indexKey(jet::jet4Format(), text::CodePage::Windows1252, t, ix, {jet::Value(*d)});
+        CHECK(jet::indexKeyProblem(format, text::CodePage::Windows1252, t, ix).empty());
+        return jet::indexKey(format, text::CodePage::Windows1252, t, ix, {jet::Value(*d)});
     };
     // Values at a column's scale, ascending; keys of the same scale must sort alike.
     const std::vector<std::pair<unsigned, std::vector<const char*>>> scales = {
@@ -268,13 +270,25 @@ TEST(decimal_keys_order_their_values)
         if (!(keyOf(descending[i], 0, false) < keyOf(descending[i + 1], 0, false)))
             check::fail(__FILE__, __LINE__, std::string("descending key of ") + descending[i] +
                                                 " does not come before " + descending[i + 1]);
-    // The keys of other versions are not made.
+    // Access 2007 and later: ascending keys as before, descending ones in
+    // true descending order (the sign byte set before the inversion).
+    for (jet::Version v : {jet::Version::Ace12, jet::Version::Ace14, jet::Version::Ace17}) {
+        const jet::Format& ace = jet::jet4Format(v);
+        for (const char* value : {"-4294967296", "-1", "0", "1", "4294967296"})
+            CHECK(keyOf(value, 0, true, ace) == keyOf(value, 0, true));
+        CHECK(hexOf(keyOf("1", 0, false, ace)) == "80 00 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FE ");
+        CHECK(hexOf(keyOf("-1", 0, false, ace)) == "80 FF 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 ");
+        const std::vector<const char*> down = {"4294967296", "2", "1", "0", "-1", "-2", "-4294967296"};
+        for (std::size_t i = 0; i + 1 < down.size(); ++i)
+            if (!(keyOf(down[i], 0, false, ace) < keyOf(down[i + 1], 0, false, ace)))
+                check::fail(__FILE__, __LINE__, std::string("Access 2007+ descending key of ") + down[i] +
+                                                    " does not come before " + down[i + 1]);
+    }
+    // Access 97 has no Decimal keys.
     c.scale = 0;
     t.columns = {c};
     jet::RealIndex ix;
     ix.columns = {jet::IndexColumn{0, true, 0x01}};
-    CHECK(jet::indexKeyProblem(jet::jet4Format(jet::Version::Ace14), text::CodePage::Windows1252, t, ix)
-              .find("is a Decimal in a file of a version") != std::string::npos);
     CHECK(!jet::indexKeyProblem(jet::jet3Format(), text::CodePage::Windows1252, t, ix).empty());
 }
 

@@ -215,7 +215,7 @@ TEST(export_gives_back_what_import_took_over_many_buffers)
     CHECK_EQ(r.output, expected);
 }
 
-TEST(accdb_files_read_and_refuse_writes)
+TEST(accdb_files_read_and_written_or_refused_with_the_reason)
 {
     const std::string dir = fixture::testDataDir() + "/../accdb/";
     Run r = run("export '" + dir + "complexDataTestV2010.accdb' Table1", false);
@@ -223,16 +223,70 @@ TEST(accdb_files_read_and_refuse_writes)
     CHECK(r.output.find("row2,(not supported: attachments and multi-valued fields),row2-memo,row2-memo,") !=
           std::string::npos);
 
-    // Access 2010, 2016 (version byte 5) and 2019 (6) files alike.
-    for (const char* file : {"delTestV2010.accdb", "empty2016.accdb", "extDateTestV2019.accdb"}) {
-        const auto original = fixture::readBytes(dir + file);
+    // Access 2007, 2010 and 2019 (version byte 6) files: a row goes in, or the
+    // file is left byte for byte as it was with the reason.
+    struct Case {
+        const char* file;
+        const char* insert;
+        const char* refusal; // nullptr: written
+    };
+    const Case cases[] = {
+        {"delTestV2010.accdb", "Table a=tool b=row", nullptr},
+        {"test2V2007.accdb", "MSP_PROJECTS PROJ_NAME=tool", nullptr},
+        {"complexDataTestV2010.accdb", "Table1 id=x", "an attachment or multi-valued field"},
+        {"calcFieldTestV2010.accdb", "Table1 FirstName=x", "has the calculated column LastFirst"},
+    };
+    for (const Case& c : cases) {
+        const auto original = fixture::readBytes(dir + c.file);
         const std::string copy = writeCopy(original, "accdb");
-        r = run("insert '" + copy + "' Table1 ID=10");
+        r = run("insert '" + copy + "' " + c.insert);
         const auto after = fixture::readBytes(copy);
+        const Run checked = run("check '" + copy + "'");
         std::filesystem::remove(copy);
-        CHECK_EQ(r.status, 1);
-        CHECK(r.output.find("Access 2007 and later files (.accdb) are read-only here") != std::string::npos);
-        CHECK(after == original);
+        CHECK_EQ(checked.status, 0);
+        if (c.refusal) {
+            CHECK_EQ(r.status, 1);
+            CHECK(r.output.find(c.refusal) != std::string::npos);
+            CHECK(r.output.find("the file was left unchanged") != std::string::npos);
+            CHECK(after == original);
+        } else {
+            CHECK_EQ(r.status, 0);
+            CHECK(after != original);
+        }
+    }
+}
+
+TEST(create_makes_the_format_named)
+{
+    struct Case {
+        const char* options;
+        const char* mdbVer; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"", "JET4\n"},
+        {"--format 2007 ", "ACE12\n"},
+        {"--format 2010 ", "ACE14\n"},
+        {"--format 2016 ", "ACE16\n"},
+        {"--format 2019 ", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string file = std::filesystem::temp_directory_path() / ("lexara-create-" + std::to_string(getpid()) + ".accdb");
+        Run r = run(std::string("create ") + c.options + "'" + file + "'");
+        if (c.mdbVer) {
+            CHECK_EQ(r.status, 0);
+            FILE* pipe = popen(("mdb-ver '" + file + "'").c_str(), "r");
+            char buf[64] = {};
+            const std::size_t n = pipe ? std::fread(buf, 1, sizeof buf - 1, pipe) : 0;
+            if (pipe)
+                pclose(pipe);
+            CHECK_EQ(std::string(buf, n), std::string(c.mdbVer));
+            CHECK_EQ(run("check '" + file + "'").status, 0);
+        } else {
+            CHECK_EQ(r.status, 1);
+            CHECK(r.output.find("unknown format 2019") != std::string::npos);
+            CHECK(!std::filesystem::exists(file));
+        }
+        std::filesystem::remove(file);
     }
 }
 

@@ -104,12 +104,29 @@ std::string isoNow()
     return buf;
 }
 
-std::vector<std::uint8_t> headerPage(double created)
+// What the header and the text columns of each format say.
+struct FormatBytes {
+    Version version;
+    std::uint8_t versionByte; // at 0x14
+    std::uint8_t textOrder;   // the version of the General order: 0 Access 2000, 1 Access 2010
+};
+
+FormatBytes formatBytes(NewFileFormat format)
+{
+    switch (format) {
+    case NewFileFormat::Access2007: return {Version::Ace12, 0x02, 0};
+    case NewFileFormat::Access2010: return {Version::Ace14, 0x03, 1};
+    case NewFileFormat::Access2016: return {Version::Ace16, 0x05, 1};
+    default: return {Version::Jet4, 0x01, 0};
+    }
+}
+
+std::vector<std::uint8_t> headerPage(double created, const FormatBytes& format)
 {
     std::vector<std::uint8_t> p(kPageSize, 0);
     p[1] = 0x01;
-    std::memcpy(&p[4], "Standard Jet DB", 15);
-    p[0x14] = 0x01; // Jet 4
+    std::memcpy(&p[4], format.version == Version::Jet4 ? "Standard Jet DB" : "Standard ACE DB", 15);
+    p[0x14] = format.versionByte;
     // The scrambled part of the header, in the clear.
     std::uint8_t h[128] = {};
     for (std::uint32_t i = 0; i < 6; ++i)
@@ -119,7 +136,8 @@ std::vector<std::uint8_t> headerPage(double created)
     std::uint32_t mask = std::uint32_t(std::floor(created));
     for (std::size_t at = 0x42 - 0x18; at + 4 <= 0x6A - 0x18; at += 4)
         bytes::put32(h + at, mask);
-    bytes::put16(h + (0x6E - 0x18), 0x0409); // General sort order
+    bytes::put16(h + (0x6E - 0x18), 0x0409); // General sort order, in its version
+    h[0x71 - 0x18] = format.textOrder;
     std::uint64_t bits;
     std::memcpy(&bits, &created, 8);
     bytes::put32(h + (0x72 - 0x18), std::uint32_t(bits));
@@ -171,9 +189,24 @@ void removeLeftoversOfDeadCreators(const std::string& path)
 
 } // namespace
 
-void createDatabase(const std::string& path, const NewTable& user)
+std::optional<NewFileFormat> newFileFormatNamed(const std::string& name)
 {
-    const WriteFormat f; // Jet 4
+    if (name == "2000")
+        return NewFileFormat::Access2000;
+    if (name == "2007")
+        return NewFileFormat::Access2007;
+    if (name == "2010")
+        return NewFileFormat::Access2010;
+    if (name == "2016")
+        return NewFileFormat::Access2016;
+    return std::nullopt;
+}
+
+void createDatabase(const std::string& path, const NewTable& user, NewFileFormat format)
+{
+    const FormatBytes made = formatBytes(format);
+    WriteFormat f;
+    f.version = made.version;
     const std::vector<NewTable> system = {catalogTable(), acesTable(), queriesTable(), relationshipsTable()};
     for (const auto& s : system)
         if (text::sameName(s.name, user.name))
@@ -183,7 +216,7 @@ void createDatabase(const std::string& path, const NewTable& user)
 
     const double created = oleNow();
     std::vector<std::vector<std::uint8_t>> pages(kFirstUserPage + 1);
-    pages[0] = headerPage(created);
+    pages[0] = headerPage(created, made);
 
     // Page 1: the free-page map (every page past the end of the file is free) and its companion.
     {
@@ -213,8 +246,8 @@ void createDatabase(const std::string& path, const NewTable& user)
         return m;
     };
     for (std::uint32_t i = 0; i < system.size(); ++i)
-        pages[kCatalogPage + i] = buildJet4TableDefinition(system[i], true, mapsFor(system[i]));
-    pages[kFirstUserPage] = buildJet4TableDefinition(user, false, mapsFor(user));
+        pages[kCatalogPage + i] = buildJet4TableDefinition(system[i], true, mapsFor(system[i]), made.textOrder);
+    pages[kFirstUserPage] = buildJet4TableDefinition(user, false, mapsFor(user), made.textOrder);
     pages[kMapsPage].assign(kPageSize, 0);
     datapage::init(pages[kMapsPage].data(), f, 0, false);
     if (!datapage::store(pages[kMapsPage].data(), f, mapSlots))

@@ -40,7 +40,8 @@ std::uint16_t newFixedSize(ColumnType type)
     }
 }
 
-std::vector<std::uint8_t> buildJet4TableDefinition(const NewTable& design, bool system, const TableMaps& maps)
+std::vector<std::uint8_t> buildJet4TableDefinition(const NewTable& design, bool system, const TableMaps& maps,
+                                                   std::uint8_t textOrderVersion)
 {
     if (design.columns.empty() || design.columns.size() > 255)
         throw WriteError("a table needs from 1 to 255 columns");
@@ -108,6 +109,7 @@ std::vector<std::uint8_t> buildJet4TableDefinition(const NewTable& design, bool 
             e[12] = c.scale;
         } else {
             bytes::put16(e + 11, kGeneralSortOrder);
+            e[14] = textOrderVersion;
         }
         e[15] = flags;
         e[16] = extra;

@@ -107,18 +107,19 @@ Decimal decimalFromCell(const std::uint8_t* cell, std::uint8_t precision, std::u
     return d;
 }
 
-std::array<std::uint8_t, 17> decimalKey(const Decimal& d, bool ascending)
+std::array<std::uint8_t, 17> decimalKey(const Decimal& d, bool ascending, DecimalOrder order)
 {
     std::array<std::uint8_t, 17> out{};
     const U128 m = magnitudeOf(d);
     const bool negative = d.negative && m != 0;
-    out[0] = negative ? 0x80 : 0x00;
+    out[0] = order == DecimalOrder::Ace ? 0xFF : negative ? 0x80 : 0x00;
     for (int i = 0; i < 16; ++i)
         out[std::size_t(1 + i)] = std::uint8_t(m >> (8 * (15 - i)));
     if (negative == ascending)
         for (auto& b : out)
             b = std::uint8_t(~b);
-    out[0] = negative ? 0x00 : 0xFF;
+    if (order == DecimalOrder::Jet4)
+        out[0] = negative ? 0x00 : 0xFF;
     return out;
 }
 

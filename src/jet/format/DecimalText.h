@@ -25,13 +25,16 @@ std::optional<Decimal> parseDecimal(const std::string& text, unsigned precision,
 std::array<std::uint8_t, 17> decimalCell(const Decimal& d);
 Decimal decimalFromCell(const std::uint8_t* cell, std::uint8_t precision, std::uint8_t scale);
 
-// The 17 bytes of a Decimal in an index key (after its flag byte), as
-// Access 2000-2003 make them: the sign byte and the magnitude big-endian;
-// when the value is negative in an ascending column, or not negative in a
-// descending one, every byte inverted; then the first byte set to 0x00 for
-// a negative value and 0xFF otherwise. (Negative values thus come first in a
-// descending index too, as in files of these versions of Access.) Zero is
-// not negative.
-std::array<std::uint8_t, 17> decimalKey(const Decimal& d, bool ascending);
+// The 17 bytes of a Decimal in an index key (after its flag byte): the sign
+// byte and the magnitude big-endian; when the value is negative in an
+// ascending column, or not negative in a descending one, every byte
+// inverted. Zero is not negative. Access 2000-2003 (DecimalOrder::Jet4)
+// invert first and then set the first byte to 0x00 for a negative value and
+// 0xFF otherwise, so negative values come first in a descending index too, as
+// in files of these versions of Access. Access 2007 and later
+// (DecimalOrder::Ace) set the first byte to 0xFF before inverting, which
+// orders a descending index truly.
+enum class DecimalOrder { Jet4, Ace };
+std::array<std::uint8_t, 17> decimalKey(const Decimal& d, bool ascending, DecimalOrder order = DecimalOrder::Jet4);
 
 } // namespace jet

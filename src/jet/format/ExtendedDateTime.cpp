@@ -44,7 +44,68 @@ void civilFromDays(std::int64_t days, int& year, int& month, int& day)
     year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2));
 }
 
+// Days since 0001-01-01 of a civil date (proleptic Gregorian), the inverse of civilFromDays.
+std::int64_t daysFromCivil(int year, int month, int day)
+{
+    const std::int64_t y = year - (month <= 2);
+    const std::int64_t era = y / 400; // years 1-9999 only: never negative
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned mp = static_cast<unsigned>(month > 2 ? month - 3 : month + 9);
+    const unsigned doy = (153 * mp + 2) / 5 + static_cast<unsigned>(day) - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 306;
+}
+
 } // namespace
+
+std::optional<ExtendedDateTime> parseExtendedDateTime(const std::string& text)
+{
+    // The shape first: 'd' a digit, anything else itself.
+    static const std::string date = "dddd-dd-dd", time = " dd:dd:dd";
+    auto shaped = [&](const std::string& shape, std::size_t at) {
+        if (text.size() < at + shape.size())
+            return false;
+        for (std::size_t i = 0; i < shape.size(); ++i) {
+            const char ch = text[at + i];
+            if (shape[i] == 'd' ? (ch < '0' || ch > '9') : ch != shape[i])
+                return false;
+        }
+        return true;
+    };
+    auto number = [&](std::size_t at, std::size_t count) {
+        return static_cast<int>(digits(ByteSpan(reinterpret_cast<const std::uint8_t*>(text.data()) + at, count), 0, count));
+    };
+    if (!shaped(date, 0) || (text.size() > date.size() && !shaped(time, date.size())))
+        return std::nullopt;
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    int hour = 0, minute = 0, second = 0;
+    std::int64_t fraction = 0;
+    if (text.size() > date.size()) {
+        hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+        std::size_t at = date.size() + time.size();
+        if (at < text.size()) {
+            const std::size_t count = text.size() - at - 1;
+            if (text[at] != '.' || count == 0 || count > 7)
+                return std::nullopt;
+            for (++at; at < text.size(); ++at) {
+                if (text[at] < '0' || text[at] > '9')
+                    return std::nullopt;
+                fraction = fraction * 10 + (text[at] - '0');
+            }
+            for (std::size_t i = count; i < 7; ++i)
+                fraction *= 10;
+        }
+    }
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    const std::int64_t days = daysFromCivil(year, month, day);
+    int y = 0, m = 0, d = 0;
+    civilFromDays(days, y, m, d);
+    if (y != year || m != month || d != day) // 30 February and the like
+        return std::nullopt;
+    const std::int64_t seconds = hour * 3600 + minute * 60 + second;
+    return ExtendedDateTime{days * kTicksPerDay + seconds * kTicksPerSecond + fraction};
+}
 
 std::optional<ExtendedDateTime> decodeExtendedDateTime(ByteSpan b)
 {

@@ -23,6 +23,11 @@ std::optional<ExtendedDateTime> decodeExtendedDateTime(ByteSpan field);
 // The 42 bytes Access stores for a value (index keys are made from them).
 std::array<std::uint8_t, kExtendedDateTimeSize> encodeExtendedDateTime(const ExtendedDateTime& value);
 
+// A value written "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or with a fraction of
+// a second of one to seven digits ("YYYY-MM-DD HH:MM:SS.fffffff"), years
+// 1-9999; nothing for any other text or a day the calendar does not have.
+std::optional<ExtendedDateTime> parseExtendedDateTime(const std::string& text);
+
 // "YYYY-MM-DD HH:MM:SS.fffffff", all seven digits of the fraction shown.
 std::string formatExtendedDateTime(const ExtendedDateTime& value);
 

@@ -46,6 +46,7 @@ struct Column {
     std::uint16_t codePage = 0;    // Jet 3 texts
     std::size_t entryOffset = 0;   // its entry in TableDef::raw
     std::optional<RowId> longValueMap; // Jet 4 memo and OLE: the column's own map of long-value pages
+    std::string expression;        // a calculated column: its "Expression" property, when the reader found it
 
     bool isFixed() const { return (flags & kColumnFixed) != 0; }
     bool isNullable() const { return (flags & kColumnNullable) != 0; }

@@ -30,12 +30,9 @@ WriteFormat readWriteFormat(const std::uint8_t* page0, std::size_t size)
         WriteError refused("the database " + e.reason(), e.kind());
         throw refused;
     }
-    if (h.version > Version::Jet4)
-        throw WriteError("Access 2007 and later files (.accdb) are read-only here: this engine writes only "
-                         "Access 97 and Access 2000-2003 files",
-                         ErrorKind::Unsupported);
     WriteFormat f;
-    f.jet4 = h.version == Version::Jet4;
+    f.version = h.version;
+    f.jet4 = h.version != Version::Jet3;
     f.pageSize = h.format->pageSize;
     if (!f.jet4) {
         auto page = text::codePageFromNumber(h.codePage);

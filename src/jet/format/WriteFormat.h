@@ -1,6 +1,8 @@
 #pragma once
-// What the writer needs to know about a database's format: Jet 3 (Access 97)
-// or Jet 4 (Access 2000-2003), the page size, and the code page of 8-bit texts.
+// What the writer needs to know about a database's format: the version, its
+// page layout (Jet 3 for Access 97; Jet 4 for Access 2000-2003 and the
+// Access 2007-2019 files built on it), the page size, and the code page of
+// 8-bit texts.
 
 #include "text/CodePage.h"
 #include "jet/format/Format.h"
@@ -12,12 +14,13 @@
 namespace jet::writer {
 
 struct WriteFormat {
-    bool jet4 = true;
+    Version version = Version::Jet4;
+    bool jet4 = true; // the Jet 4 page layout: every version from Access 2000 on
     std::uint32_t pageSize = 4096;
     text::CodePage codePage = text::CodePage::Windows1252;
 
-    // The reader's description of the same page layout.
-    const Format& format() const { return jet4 ? jet4Format() : jet3Format(); }
+    // The reader's description of the same format.
+    const Format& format() const { return jet4 ? jet4Format(version) : jet3Format(); }
 
     // Data pages: the row count and the first row offset.
     std::size_t rowCountAt() const { return format().dataRowCountOffset; }
@@ -27,7 +30,7 @@ struct WriteFormat {
 };
 
 // Reads the format from the first page; throws WriteError for anything this
-// engine does not write (Access 2007 and later, encrypted files).
+// engine does not write (an unknown version, a password, encrypted files).
 WriteFormat readWriteFormat(const std::uint8_t* page0, std::size_t size);
 
 // The header of the first page is scrambled with a fixed RC4 key; this

@@ -192,7 +192,8 @@ void appendColumn(IndexKeyBytes& out, const Format& format, text::CodePage codeP
         const auto* d = std::get_if<Decimal>(&v);
         if (!d)
             mismatch(c);
-        const auto key = decimalKey(*d, ascending);
+        const auto key =
+            decimalKey(*d, ascending, format.version == Version::Jet4 ? DecimalOrder::Jet4 : DecimalOrder::Ace);
         out.insert(out.end(), key.begin(), key.end());
         return;
     }
@@ -248,11 +249,12 @@ std::string indexKeyProblem(const Format& format, text::CodePage codePage, const
         case ColumnType::Guid:
         case ColumnType::Binary:
         case ColumnType::ExtendedDateTime:
+        case ColumnType::BigInt:
         case ColumnType::Complex: // the 32-bit key of the column's rows in its hidden table
             break;
-        case ColumnType::Numeric: // Access 2000-2003 only; later versions order them otherwise
-            if (!format.wide || format.version != Version::Jet4)
-                return "column " + c->name + " is a Decimal in a file of a version whose Decimal keys are not "
+        case ColumnType::Numeric: // Access 2000 and later; the order differs from Access 2007 on
+            if (!format.wide)
+                return "column " + c->name + " is a Decimal in an Access 97 file, whose Decimal keys are not "
                        "known here";
             break;
         case ColumnType::Text:

@@ -9,7 +9,7 @@
 // flipped, or all bits inverted when negative), a Byte as it is, Yes/No as
 // 00 (yes) or FF (no) and never null, binary data and GUIDs in 8-byte
 // groups each followed by a count, texts in their sort order
-// (GeneralSortOrder.h), Decimals as DecimalText.h says (Access 2000-2003
+// (GeneralSortOrder.h), Decimals as DecimalText.h says (Access 2000 and later
 // files). A descending column inverts its value's bytes. A
 // leaf entry adds the row's page (3 bytes, big-endian) and row number.
 

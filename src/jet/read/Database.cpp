@@ -2,6 +2,7 @@
 #include "text/Names.h"
 
 #include "jet/format/ColumnProperties.h"
+#include "jet/format/TextCodec.h"
 
 #include "jet/format/DataPage.h"
 
@@ -76,7 +77,8 @@ TableDef Database::tableDefAt(std::uint32_t page, std::string tableName)
 
 // A calculated column (Access 2010 and later) keeps the type of its result
 // in its "ResultType" property; the type in its definition is the one it
-// had before. Without the property the column keeps that type.
+// had before. Without the property the column keeps that type. Its
+// "Expression" property is kept too.
 void Database::applyResultTypes(TableDef& def)
 {
     bool calculated = false;
@@ -102,6 +104,8 @@ void Database::applyResultTypes(TableDef& def)
             const auto type = findProperty(*blob, c.name, "ResultType");
             if (type && type->size() == 1)
                 c.type = static_cast<ColumnType>((*type)[0]);
+            if (const auto expression = findProperty(*blob, c.name, "Expression"))
+                c.expression = decodeJet4Text(ByteSpan(*expression));
         }
         return;
     }

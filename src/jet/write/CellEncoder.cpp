@@ -1,5 +1,6 @@
 #include "jet/write/CellEncoder.h"
 #include "jet/format/DecimalText.h"
+#include "jet/format/ExtendedDateTime.h"
 #include "jet/format/GuidText.h"
 
 #include "jet/base/LittleEndian.h"
@@ -188,6 +189,17 @@ Cell encodeCell(const TableDef& table, const Column& c, const WriteFormat& f,
     case ColumnType::Numeric:
         cell.bytes = decimalBytes(c, f, t);
         break;
+    case ColumnType::BigInt:
+        cell.bytes = le(std::uint64_t(parseInteger(c, t, INT64_MIN, INT64_MAX)), 8);
+        break;
+    case ColumnType::ExtendedDateTime: {
+        const auto d = parseExtendedDateTime(t);
+        if (!d)
+            bad(c, t, "a date of the years 1-9999 (YYYY-MM-DD, YYYY-MM-DD HH:MM:SS or YYYY-MM-DD HH:MM:SS.fffffff)");
+        const auto bytes = encodeExtendedDateTime(*d);
+        cell.bytes.assign(bytes.begin(), bytes.end());
+        break;
+    }
     default:
         throw WriteError("column " + c.name + " has a type (" + std::to_string(int(c.type)) +
                          ") this engine does not write");

@@ -1,4 +1,5 @@
 #include "jet/write/IndexKeeper.h"
+#include "jet/format/ExtendedDateTime.h"
 
 #include "text/CodePage.h"
 #include "jet/format/CellValue.h"
@@ -58,9 +59,11 @@ Value valueOf(const TableDef& t, const Column& c, const Cell& cell, const WriteF
     case ColumnType::Single: size = 4; break;
     case ColumnType::Currency:
     case ColumnType::Double:
-    case ColumnType::DateTime: size = 8; break;
+    case ColumnType::DateTime:
+    case ColumnType::BigInt: size = 8; break;
     case ColumnType::Guid: size = 16; break;
     case ColumnType::Numeric: size = 17; break;
+    case ColumnType::ExtendedDateTime: size = kExtendedDateTimeSize; break;
     case ColumnType::Text:
     case ColumnType::Binary: break;
     default: refuse(t, "meets a column whose key it cannot make");

@@ -1,5 +1,6 @@
 #include "jet/write/RowWriter.h"
 
+#include "jet/write/CalculatedColumn.h"
 #include "jet/write/CellEncoder.h"
 #include "jet/format/GuidText.h"
 #include "jet/base/LittleEndian.h"
@@ -26,13 +27,39 @@ std::size_t indexOf(const TableDef& t, const ColumnValue& v)
         throw WriteError("table " + t.name + " has no column named " + v.column);
     if (c->isAutoNumber() || guidAutonumber(*c))
         throw WriteError("column " + c->name + " is an autonumber; the database gives its value");
+    if (c->isCalculated())
+        throw WriteError("column " + c->name + " is calculated; Access works out its value from the other columns");
     return std::size_t(c - t.columns.data());
+}
+
+// The results of the calculated columns, from the row's other cells
+// (checkWritable has made sure that each can be worked out).
+void calculate(const TableDef& t, std::vector<Cell>& cells)
+{
+    for (std::size_t i = 0; i < t.columns.size(); ++i)
+        if (t.columns[i].isCalculated())
+            cells[i] = calculatedCell(cells[*copiedColumn(t, t.columns[i])]);
 }
 
 } // namespace
 
-void RowWriter::checkWritable(const TableDef& t, const WriteFormat& f)
+void RowWriter::checkWritable(const TableDef& t, const WriteFormat& f, Change change)
 {
+    for (const Column& c : t.columns) {
+        if (c.type == ColumnType::Complex)
+            throw WriteError("table " + t.name + " has column " + c.name +
+                                 ", an attachment or multi-valued field, whose values Access keeps in a hidden "
+                                 "table of their own; this engine does not write to such a table; the file was "
+                                 "left unchanged",
+                             ErrorKind::Unsupported);
+        if (c.isCalculated() && change != Change::Remove && !copiedColumn(t, c))
+            throw WriteError("table " + t.name + " has the calculated column " + c.name + " (" +
+                                 (c.expression.empty() ? std::string("its expression not found") : c.expression) +
+                                 "), whose value Access works out from the column's expression and stores with "
+                                 "the row; this engine works out only a copy of another column, so it only "
+                                 "deletes rows of the table; the file was left unchanged",
+                             ErrorKind::Unsupported);
+    }
     bool all = true;
     for (const auto& ix : t.realIndexes)
         all = all && numindex::covers(t, ix, f);
@@ -116,7 +143,7 @@ void RowWriter::setSlot(RowId at, const std::vector<std::uint8_t>* bytes, std::u
 
 InsertResult RowWriter::insert(TableDef& t, const RowValues& values)
 {
-    checkWritable(t, f_);
+    checkWritable(t, f_, Change::Insert);
     std::vector<Cell> cells(t.columns.size());
     for (const auto& v : values) {
         std::size_t i = indexOf(t, v);
@@ -143,6 +170,7 @@ InsertResult RowWriter::insert(TableDef& t, const RowValues& values)
         bytes::put32(cells[i].bytes.data(), t.autoNumber);
         result.autonumber = std::int32_t(t.autoNumber);
     }
+    calculate(t, cells);
     std::vector<std::uint8_t> row = joinRow(t, f_, cells);
     RowId at = place(t, row, 0, 0);
     for (const auto& ix : t.realIndexes)
@@ -155,7 +183,7 @@ InsertResult RowWriter::insert(TableDef& t, const RowValues& values)
 
 void RowWriter::update(TableDef& t, RowId id, const RowValues& values)
 {
-    checkWritable(t, f_);
+    checkWritable(t, f_, Change::Update);
     LiveRow row = resolveRow(tx_, f_, t, id);
     std::vector<Cell> cells = splitRow(t, f_, row.bytes);
     const std::vector<Cell> old = cells;
@@ -165,6 +193,7 @@ void RowWriter::update(TableDef& t, RowId id, const RowValues& values)
             longValues_.release(t, t.columns[i], cells[i].bytes);
         cells[i] = encodeCell(t, t.columns[i], f_, v.value, longValues_);
     }
+    calculate(t, cells);
     std::vector<std::uint8_t> bytes = joinRow(t, f_, cells);
     // Rows keep their home slot, so only a changed key changes an index.
     for (const auto& ix : t.realIndexes)
@@ -188,7 +217,7 @@ void RowWriter::update(TableDef& t, RowId id, const RowValues& values)
 
 void RowWriter::remove(TableDef& t, RowId id)
 {
-    checkWritable(t, f_);
+    checkWritable(t, f_, Change::Remove);
     LiveRow row = resolveRow(tx_, f_, t, id);
     std::vector<Cell> cells = splitRow(t, f_, row.bytes);
     for (std::size_t i = 0; i < t.columns.size(); ++i)

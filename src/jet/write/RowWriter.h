@@ -44,8 +44,13 @@ public:
     // The indexes as this transaction has them, for looking keys up.
     numindex::IndexKeeper& indexes() { return indexes_; }
 
-    // Throws WriteError when the table has an index this engine cannot keep exact.
-    static void checkWritable(const TableDef& table, const WriteFormat& f);
+    enum class Change { Insert, Update, Remove };
+    // Throws WriteError when this engine cannot make the change exactly: the
+    // table has an index it cannot keep, a complex column (attachments,
+    // multi-valued fields: their values live in a hidden table of their own),
+    // or, for an insert or update, a calculated column whose result is not
+    // worked out here (CalculatedColumn.h).
+    static void checkWritable(const TableDef& table, const WriteFormat& f, Change change);
 
 private:
     RowId place(const TableDef& table, const std::vector<std::uint8_t>& row, std::uint16_t flags,

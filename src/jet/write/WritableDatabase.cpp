@@ -74,6 +74,7 @@ struct WriteBatch::State {
         CheckedTable e = check.table(name, system);
         TableDef t = readTable(tx, db.format_, e.tdefPage);
         t.name = e.name;
+        check.calculatedColumns(t);
         check.structures(t);
         return tables.emplace(e.name, std::move(t)).first->second;
     }

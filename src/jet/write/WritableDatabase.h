@@ -38,6 +38,7 @@ enum class OpenMode { ReadOnly, ReadWrite };
 class PageTransaction;
 class WritableDatabase;
 struct NewTable;
+enum class NewFileFormat;
 
 // Must not outlive its database. After any error the batch is finished:
 // nothing of it reaches the file and its lock is released.
@@ -64,7 +65,7 @@ private:
     friend class WritableDatabase;
     // The one path that writes a system table: the catalogue rows of a file
     // being made anew. Every other write to a system table is refused.
-    friend void createDatabase(const std::string& path, const NewTable& table);
+    friend void createDatabase(const std::string& path, const NewTable& table, NewFileFormat format);
     InsertResult insertIntoNewCatalogue(const RowValues& values);
 
     explicit WriteBatch(WritableDatabase& db);

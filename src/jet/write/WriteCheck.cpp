@@ -126,6 +126,21 @@ void WriteCheck::structures(const TableDef& layout)
     });
 }
 
+void WriteCheck::calculatedColumns(TableDef& layout) const
+{
+    auto found = r_->tables.find(layout.page);
+    if (found == r_->tables.end())
+        return;
+    const TableDef& def = found->second;
+    for (std::size_t i = 0; i < layout.columns.size() && i < def.columns.size(); ++i) {
+        Column& c = layout.columns[i];
+        if (!c.isCalculated() || def.columns[i].number != c.number)
+            continue;
+        c.type = def.columns[i].type;
+        c.expression = def.columns[i].expression;
+    }
+}
+
 void WriteCheck::page(std::uint32_t number)
 {
     if (!r_->db)

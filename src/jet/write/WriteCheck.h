@@ -47,6 +47,9 @@ public:
     // its layout. (The database's free-page map marks pages past the end of
     // the file by design; the writer meets its page like any other.)
     void structures(const TableDef& layout);
+    // The type of each calculated column's result and its expression, which
+    // the reader finds in the table's properties.
+    void calculatedColumns(TableDef& layout) const;
     // A page the writer meets for the first time in the transaction.
     void page(std::uint32_t number);
 

@@ -1,6 +1,7 @@
 // Column types beyond numbers and texts: replication IDs (GUIDs), given or
-// made anew for an autonumber, OLE data kept as the given bytes, and
-// Decimals at their column's precision and scale.
+// made anew for an autonumber, OLE data kept as the given bytes, Decimals at
+// their column's precision and scale, Date/Time Extended values and the
+// calculated columns of Access 2010 and later.
 #include "Check.h"
 #include "CheckWriteError.h"
 #include "Fixture.h"
@@ -12,6 +13,7 @@
 #include "jet/read/IndexVerifier.h"
 #include "jet/create/TableBuilder.h"
 #include "jet/format/Value.h"
+#include "jet/write/CalculatedColumn.h"
 #include "jet/write/WritableDatabase.h"
 
 #include <algorithm>
@@ -273,6 +275,130 @@ TEST(decimalKeysAreKeptInTheirIndexes)
     if (lines != expected)
         for (const auto& l : lines)
             check::fail(__FILE__, __LINE__, "mdb-export shows " + l);
+}
+
+// The bytes of a field of the n-th row of a table, as the file holds them.
+std::vector<std::uint8_t> fieldBytes(const std::string& path, const std::string& table, std::size_t n,
+                                     const std::string& column)
+{
+    auto db = jet::Database::open(path);
+    const auto bytes = wfix::fileBytes(path);
+    const fixture::FieldLocation at = fixture::locateField(db, table, n, column);
+    return std::vector<std::uint8_t>(bytes.begin() + long(at.offset), bytes.begin() + long(at.offset + at.length));
+}
+
+std::size_t rowNumberOf(const std::string& path, const std::string& table, const std::string& column,
+                        const std::string& text)
+{
+    auto db = jet::Database::open(path);
+    const jet::TableDef t = db.tableDef(table);
+    const std::size_t at = std::size_t(t.columnIndex(column));
+    std::size_t n = 0, found = SIZE_MAX;
+    db.forEachRow(t, [&](jet::RowId, const std::vector<jet::Value>& values) {
+        if (!jet::isNull(values[at]) && jet::toText(values[at]) == text)
+            found = n;
+        ++n;
+    });
+    CHECK(found != SIZE_MAX);
+    return found;
+}
+
+// Access 2019's Table1: DateExt is a Date/Time Extended column under an
+// ascending and a descending index; DateNormalCalc is calculated as
+// [DateNormal]. A row written here holds the very bytes Access wrote for
+// the same values: the extended date's digits and the calculated column's
+// stored result.
+TEST(extendedDatesAndCalculatedCopiesAreTheBytesAccessStores)
+{
+    const std::string path = wfix::copyOf(fixture::accdbPath("extDateTestV2019.accdb"));
+    auto db = WritableDatabase::open(path);
+    // Access's row3 holds these values.
+    const jet::RowId ours = db->insert("Table1", {{"Field1", "ours"},
+                                                  {"DateExt", "2021-06-14 12:45:00"},
+                                                  {"DateNormal", "2021-06-14 12:45:00"}}).id;
+    db->insert("Table1", {{"Field1", "empty"}});
+    // Access's row8 holds this one (its row was moved, so it is compared as read).
+    db->insert("Table1", {{"Field1", "fraction"}, {"DateExt", "0100-06-14 12:45:00.1234567"}});
+    db.reset();
+    const std::size_t ourRow = rowNumberOf(path, "Table1", "Field1", "ours");
+    const std::size_t row3 = rowNumberOf(path, "Table1", "Field1", "row3");
+    CHECK(fieldBytes(path, "Table1", ourRow, "DateExt") == fieldBytes(path, "Table1", row3, "DateExt"));
+    CHECK(fieldBytes(path, "Table1", ourRow, "DateNormalCalc") == fieldBytes(path, "Table1", row3, "DateNormalCalc"));
+    {
+        auto rdb = jet::Database::open(path);
+        const jet::TableDef t = rdb.tableDef("Table1");
+        std::map<std::string, std::string> dateExt; // by Field1
+        rdb.forEachRow(t, [&](jet::RowId, const std::vector<jet::Value>& v) {
+            dateExt[jet::toText(v[std::size_t(t.columnIndex("Field1"))])] = jet::toText(v[std::size_t(t.columnIndex("DateExt"))]);
+        });
+        CHECK_EQ(dateExt["fraction"], dateExt["row8"]);
+        CHECK_EQ(dateExt["fraction"], std::string("0100-06-14 12:45:00.1234567"));
+    }
+    const std::size_t row5 = rowNumberOf(path, "Table1", "Field1", "row5"); // nothing but its text, as "empty"
+    const std::size_t empty = rowNumberOf(path, "Table1", "Field1", "empty");
+    CHECK(fieldBytes(path, "Table1", empty, "DateNormalCalc") == fieldBytes(path, "Table1", row5, "DateNormalCalc"));
+
+    // An update carries the result along; the result itself is not given.
+    db = WritableDatabase::open(path);
+    db->update("Table1", ours, {{"DateNormal", "2020-06-17"}});
+    const auto before = wfix::fileBytes(path);
+    CHECK_WRITE_ERROR(db->update("Table1", ours, {{"DateNormalCalc", "2020-06-17"}}), "is calculated");
+    CHECK_WRITE_ERROR(db->insert("Table1", {{"DateExt", "2021-02-29"}}), "a date of the years 1-9999");
+    CHECK(wfix::fileBytes(path) == before);
+    db.reset();
+    const std::size_t row1 = rowNumberOf(path, "Table1", "Field1", "row1");
+    CHECK(fieldBytes(path, "Table1", ourRow, "DateNormalCalc") == fieldBytes(path, "Table1", row1, "DateNormalCalc"));
+
+    auto rdb = jet::Database::open(path);
+    for (const auto& v : jet::verifyIndexes(rdb, rdb.tableDef("Table1")))
+        if (v.state != jet::IndexVerdict::State::Consistent)
+            check::fail(__FILE__, __LINE__, "index " + v.index + ": " + v.detail);
+    const wfix::Export e = wfix::mdbExport(path, "Table1");
+    CHECK(e.ok);
+    CHECK_EQ(e.lines.size(), std::size_t(13)); // the header, 9 rows of Access's, 3 of ours
+}
+
+// Access 2010's Table1 has calculated columns of other expressions: rows
+// are not added or changed, but deleted (a calculated memo's pages with
+// them). Access left the count of rows in its definition at 3 for its 4
+// rows, which makes the writer distrust the table's index; the copy has it
+// made right first.
+TEST(tablesWithOtherCalculatedColumnsTakeDeletesOnly)
+{
+    const std::string path = wfix::copyOf(fixture::accdbPath("calcFieldTestV2010.accdb"));
+    {
+        std::size_t at = 0;
+        {
+            auto db = jet::Database::open(path);
+            at = std::size_t(db.tableDef("Table1").page) * 4096 + db.format().tdefRowCountOffset;
+        }
+        auto bytes = wfix::fileBytes(path);
+        CHECK(bytes.at(at) == 3);
+        bytes.at(at) = 4;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    // SalaryTest is calculated as [Salary]: its stored result is the one
+    // worked out here, in every row Access wrote.
+    for (std::size_t n = 0; n < 3; ++n) {
+        const jet::writer::Cell salary{true, fieldBytes(path, "Table1", n, "Salary")};
+        CHECK(jet::writer::calculatedCell(salary).bytes == fieldBytes(path, "Table1", n, "SalaryTest"));
+    }
+    auto db = WritableDatabase::open(path);
+    const auto original = wfix::fileBytes(path);
+    const jet::RowId first = db->findRows("Table1", "ID", 1).at(0);
+    CHECK_WRITE_ERROR(db->insert("Table1", {{"FirstName", "Lisa"}}), "[LastName] & \", \" & [FirstName]");
+    CHECK_WRITE_ERROR(db->update("Table1", first, {{"City", "Springfield"}}), "only deletes rows of the table");
+    CHECK(wfix::fileBytes(path) == original);
+    db->remove("Table1", first);
+    db.reset();
+    const wfix::Export e = wfix::mdbExport(path, "Table1");
+    CHECK(e.ok);
+    CHECK_EQ(e.lines.size(), std::size_t(4));
+    auto rdb = jet::Database::open(path);
+    fixture::readEverything(rdb);
+    for (const auto& v : jet::verifyIndexes(rdb, rdb.tableDef("Table1")))
+        CHECK(v.state == jet::IndexVerdict::State::Consistent);
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 // mdb-export must read it, its rows must be exactly those after the last
 // finished transaction, or after the one in flight if its commit got
 // through, and every index must be consistent with them. The kills are
-// shared between a table of our own without indexes and an Access-made
-// table whose text column is indexed.
+// shared between a table of our own without indexes, an Access 2003 table
+// whose text column is indexed, and an Access 2010 table (.accdb) with a
+// unique number key and a unique text index in the Access 2010 order.
 //
 // LEXARA_CRASH_ROUNDS sets the number of kills (default 200).
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include "Check.h"
+#include "Fixture.h"
 #include "IndexVerdicts.h"
 #include "WriteFixture.h"
 #include "jet/read/Database.h"
@@ -67,12 +70,15 @@ std::string randomStory(std::mt19937& rng)
     }
 }
 
-// A table with an autonumber ID, a text column and perhaps a memo.
+// A table with a whole-number key, a text column and perhaps a memo.
 struct Case {
     const char* name;
     std::function<std::string()> make; // gives the file's path
     const char* table;
-    const char* word;
+    const char* id;    // an autonumber, or a key the writer gives (the largest so far + 1)
+    bool autonumber;
+    const char* word;  // with a unique index: each text ends in its row's key
+    bool uniqueWords;
     const char* story; // nullptr: none
 };
 
@@ -104,13 +110,39 @@ std::string makeText()
     return path;
 }
 
+// Access 2010 (.accdb): MSP_PROJECTS has unique indexes on the Long
+// PROJ_ID and the Text(255) PROJ_NAME (General order of Access 2010), and
+// memos. Long names give the text index several pages before the first kill.
+std::string makeAccess2010()
+{
+    const std::string path = wfix::copyOf(fixture::accdbPath("test2V2010.accdb"));
+    auto db = WritableDatabase::open(path);
+    auto batch = db->beginBatch();
+    std::mt19937 rng(11);
+    for (int i = 0; i < 120; ++i)
+        batch.insert("MSP_PROJECTS", {{"PROJ_ID", std::to_string(1000 + i)},
+                                      {"PROJ_NAME", randomText(rng, 150) + " #" + std::to_string(1000 + i)}});
+    batch.commit();
+    return path;
+}
+
 const std::vector<Case>& cases()
 {
     static const std::vector<Case> all{
-        {"no index", makeWords, "Words", "Word", "Story"},
-        {"text index", makeText, "Table", "Unicode", nullptr},
+        {"no index", makeWords, "Words", "ID", true, "Word", false, "Story"},
+        {"text index", makeText, "Table", "ID", true, "Unicode", false, nullptr},
+        {"Access 2010 unique indexes", makeAccess2010, "MSP_PROJECTS", "PROJ_ID", false, "PROJ_NAME", true,
+         "PROJ_POOL_ATTACHED_TO"},
     };
     return all;
+}
+
+// A text for the word column of a row (the key of the row to be given).
+std::string wordFor(const Case& c, std::mt19937& rng, std::size_t maxLength, long id)
+{
+    if (!c.uniqueWords)
+        return randomText(rng, maxLength);
+    return randomText(rng, maxLength - 12) + " #" + std::to_string(id);
 }
 
 jet::writer::RowValues rowOf(const Case& c, const Entry& e)
@@ -144,18 +176,23 @@ void send(int fd, const std::string& msg)
     for (;;) {
         const unsigned what = rng() % 10;
         if (what < 5 || state.size() < 3) {
-            Entry e{randomText(rng, 200), c.story ? randomStory(rng) : ""};
+            const long next = state.empty() ? 1 : state.rbegin()->first + 1;
+            Entry e{wordFor(c, rng, 200, next), c.story ? randomStory(rng) : ""};
             send(fd, "BI" + e.word + '\x1F' + e.story);
-            auto r = db->insert(c.table, rowOf(c, e));
-            state[*r.autonumber] = e;
-            send(fd, "E" + std::to_string(*r.autonumber));
+            auto values = rowOf(c, e);
+            if (!c.autonumber)
+                values.push_back({c.id, std::to_string(next)});
+            auto r = db->insert(c.table, values);
+            const long id = c.autonumber ? long(*r.autonumber) : next;
+            state[id] = e;
+            send(fd, "E" + std::to_string(id));
         } else {
             auto it = state.begin();
             std::advance(it, long(rng() % state.size()));
             const long id = it->first;
-            const jet::RowId row = db->findRows(c.table, "ID", id).at(0);
+            const jet::RowId row = db->findRows(c.table, c.id, id).at(0);
             if (what < 8) {
-                Entry e{rng() % 2 ? randomText(rng, 255) : it->second.word, c.story ? randomStory(rng) : ""};
+                Entry e{rng() % 2 ? wordFor(c, rng, 255, id) : it->second.word, c.story ? randomStory(rng) : ""};
                 send(fd, "BU" + std::to_string(id) + '\x1F' + e.word + '\x1F' + e.story);
                 db->update(c.table, row, rowOf(c, e));
                 state[id] = e;
@@ -198,14 +235,19 @@ std::string unquote(const std::string& field)
 bool exported(const Case& c, const std::string& path, State& out)
 {
     auto e = wfix::mdbExport(path, c.table);
-    if (!e.ok || e.lines.empty() || e.lines[0] != std::string("ID,") + c.word + (c.story ? std::string(",") + c.story : ""))
+    if (!e.ok || e.lines.empty())
+        return false;
+    const auto header = wfix::splitLine(e.lines[0]);
+    auto at = [&](const char* name) { return std::size_t(std::find(header.begin(), header.end(), name) - header.begin()); };
+    const std::size_t id = at(c.id), word = at(c.word), story = c.story ? at(c.story) : 0;
+    if (id == header.size() || word == header.size() || story == header.size())
         return false;
     out.clear();
     for (std::size_t i = 1; i < e.lines.size(); ++i) {
         auto f = wfix::splitLine(e.lines[i]);
-        if (f.size() != (c.story ? 3u : 2u))
+        if (f.size() != header.size())
             return false;
-        out[std::stol(f[0])] = Entry{unquote(f[1]), c.story ? unquote(f[2]) : ""};
+        out[std::stol(f[id])] = Entry{unquote(f[word]), c.story ? unquote(f[story]) : ""};
     }
     return true;
 }

@@ -1,6 +1,7 @@
-// A database we create is a proper Jet 4 file for mdbtools and our reader:
-// the system tables, the catalogue rows, the dictionary table and its
-// columns; and it grows past what an inline page map can list.
+// A database we create is a proper file for mdbtools and our reader, as
+// Access 2000 (Jet 4) and as Access 2007, 2010 and 2016: the system tables,
+// the catalogue rows, the dictionary table and its columns; and it grows
+// past what an inline page map can list.
 #include "Check.h"
 #include "WriteFixture.h"
 #include "jet/read/Database.h"
@@ -24,34 +25,67 @@ std::string run(const std::string& command)
     return out;
 }
 
-TEST(createdDictionaryIsAJet4DatabaseForMdbtools)
-{
-    const std::string path = wfix::scratchDir() + "/EnCz.mdb";
-    jet::writer::createDatabase(path, wfix::wordsTable());
-    CHECK_EQ(run("mdb-ver " + path), std::string("JET4\n"));
-    const std::vector<std::string> tables = {"MSysObjects", "MSysACEs", "MSysQueries", "MSysRelationships",
-                                             "Slovicka"};
-    CHECK(wfix::mdbTables(path) == tables);
-    const std::string schema = run("mdb-schema " + path + " 2>/dev/null");
-    for (const char* line : {"[ID]\t\t\tLong Integer", "[Universal]\t\t\tText (255)", "[Czech]\t\t\tText (255)",
-                             "[Note]\t\t\tText (255)"})
-        if (schema.find(line) == std::string::npos)
-            check::fail(__FILE__, __LINE__, std::string("mdb-schema lacks ") + line);
-    auto catalog = wfix::mdbExport(path, "MSysObjects");
-    CHECK(catalog.ok);
-    CHECK_EQ(catalog.lines.size(), std::size_t(10)); // header, 3 containers, MSysDb, 5 tables
-    for (const auto& name : tables)
-        CHECK(wfix::mdbExport(path, name).ok);
-    auto empty = wfix::mdbExport(path, "Slovicka");
-    CHECK(empty.lines == std::vector<std::string>{"ID,Universal,Czech,Note"});
+// Each format a file can be made in: what mdb-ver calls it, the version
+// our reader reads, and the General order its texts sort in.
+struct Format {
+    jet::writer::NewFileFormat format;
+    const char* file;
+    const char* mdbVer;
+    jet::Version version;
+    std::uint8_t textOrder;
+};
 
-    auto db = jet::Database::open(path);
-    CHECK(db.format().pageSize == 4096);
-    CHECK(db.tableNames() == std::vector<std::string>{"Slovicka"});
-    const jet::TableDef t = db.tableDef("Slovicka");
-    CHECK_EQ(t.columns.size(), std::size_t(4));
-    CHECK(t.columns[0].isAutoNumber());
-    CHECK(t.realIndexes.empty());
+const Format kFormats[] = {
+    {jet::writer::NewFileFormat::Access2000, "EnCz.mdb", "JET4\n", jet::Version::Jet4, 0},
+    {jet::writer::NewFileFormat::Access2007, "EnCz2007.accdb", "ACE12\n", jet::Version::Ace12, 0},
+    {jet::writer::NewFileFormat::Access2010, "EnCz2010.accdb", "ACE14\n", jet::Version::Ace14, 1},
+    {jet::writer::NewFileFormat::Access2016, "EnCz2016.accdb", "ACE16\n", jet::Version::Ace16, 1},
+};
+
+TEST(createdDictionaryIsADatabaseForMdbtoolsInEachFormat)
+{
+    for (const Format& f : kFormats) {
+        const std::string path = wfix::scratchDir() + "/" + f.file;
+        jet::writer::createDatabase(path, wfix::wordsTable(), f.format);
+        CHECK_EQ(run("mdb-ver " + path), std::string(f.mdbVer));
+        const std::vector<std::string> tables = {"MSysObjects", "MSysACEs", "MSysQueries", "MSysRelationships",
+                                                 "Slovicka"};
+        CHECK(wfix::mdbTables(path) == tables);
+        const std::string schema = run("mdb-schema " + path + " 2>/dev/null");
+        for (const char* line : {"[ID]\t\t\tLong Integer", "[Universal]\t\t\tText (255)", "[Czech]\t\t\tText (255)",
+                                 "[Note]\t\t\tText (255)"})
+            if (schema.find(line) == std::string::npos)
+                check::fail(__FILE__, __LINE__, std::string(f.file) + ": mdb-schema lacks " + line);
+        auto catalog = wfix::mdbExport(path, "MSysObjects");
+        CHECK(catalog.ok);
+        CHECK_EQ(catalog.lines.size(), std::size_t(10)); // header, 3 containers, MSysDb, 5 tables
+        for (const auto& name : tables)
+            CHECK(wfix::mdbExport(path, name).ok);
+        auto empty = wfix::mdbExport(path, "Slovicka");
+        CHECK(empty.lines == std::vector<std::string>{"ID,Universal,Czech,Note"});
+
+        {
+            auto db = jet::Database::open(path);
+            CHECK(db.format().pageSize == 4096);
+            CHECK(db.format().version == f.version);
+            CHECK(db.tableNames() == std::vector<std::string>{"Slovicka"});
+            const jet::TableDef t = db.tableDef("Slovicka");
+            CHECK_EQ(t.columns.size(), std::size_t(4));
+            CHECK(t.columns[0].isAutoNumber());
+            CHECK(t.realIndexes.empty());
+            for (const char* name : {"Universal", "Czech", "Note"}) {
+                const jet::Column* c = t.findColumn(name);
+                CHECK(c && c->sortOrder == 0x0409 && c->sortOrderVersion == f.textOrder);
+            }
+        }
+
+        // The file takes rows, and mdb-export reads them.
+        auto w = jet::writer::WritableDatabase::open(path);
+        w->insert("Slovicka", {{"Universal", "Žluťoučký kůň"}, {"Czech", "kůň"}});
+        w.reset();
+        CHECK(wfix::mdbExport(path, "Slovicka").lines ==
+              (std::vector<std::string>{"ID,Universal,Czech,Note", "1,\"Žluťoučký kůň\",\"kůň\","}));
+    }
 }
 
 TEST(aTableOutgrowsItsInlinePageMap)

@@ -5,14 +5,17 @@
 // after it: the same rows, row counts, next autonumber, page maps and index
 // entries, every index consistent with the rows, and where it is the state
 // before, the same bytes. Stops inside the commit must have been rolled back
-// from the journal. The table of cases holds a table without indexes and an
-// Access-made one with a unique and a plain text index over several pages.
+// from the journal. The table of cases holds a table without indexes, an
+// Access 2000 one with a unique and a plain text index over several pages,
+// and an Access 2010 one (.accdb) with a unique key and five plain indexes,
+// four of them on texts in the Access 2010 order.
 #include <filesystem>
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "Check.h"
+#include "Fixture.h"
 #include "IndexVerdicts.h"
 #include "WriteFixture.h"
 #include "jet/read/Database.h"
@@ -161,11 +164,53 @@ void changeText(const std::string& path)
     batch.commit();
 }
 
+// Access 2010's users: i_user_id is the unique primary key; c_user_login,
+// c_user_session, c_user_name, the fixed Text(1) c_flag_ and d_stamp_ have
+// plain indexes.
+RowValues userRow(int i)
+{
+    const long long n = (static_cast<long long>(i) * 7919) % 100003;
+    return {{"i_user_id", std::to_string(10 + i)},
+            {"c_user_login", std::string(i % 3 ? "Ölaf " : "olaf ") + std::to_string(n)},
+            {"c_user_session", std::to_string(n % 97) + (i % 2 ? " Sitzung" : " sitzung")},
+            {"c_user_name", std::string(i % 2 ? "Žlutý kůň " : "zluty kun ") + std::to_string(n) + std::string(std::size_t(60 + i % 37), 'n')},
+            {"c_flag_", i % 2 ? "Y" : "n"},
+            {"d_stamp_", "2024-02-" + std::to_string(10 + i % 19) + " 10:11:12"}};
+}
+
+std::vector<jet::RowId> userRows; // the rows makeUsers added, the same in every copy
+
+void makeUsers(const std::string& path)
+{
+    fs::copy_file(wfix::copyOf(fixture::accdbPath("fixedTextTestV2010.accdb")), path);
+    auto db = WritableDatabase::open(path);
+    auto batch = db->beginBatch();
+    userRows.clear();
+    for (int i = 0; i < 300; ++i)
+        userRows.push_back(batch.insert("users", userRow(i)).id);
+    batch.commit();
+}
+
+void changeUsers(const std::string& path)
+{
+    auto db = WritableDatabase::open(path);
+    auto batch = db->beginBatch();
+    batch.insert("users", userRow(1000));
+    batch.insert("users", {{"i_user_id", "-5"}, {"c_user_name", "aaa first"}});
+    batch.insert("users", {{"i_user_id", "99999"}, {"c_user_name", "žžž last"}, {"c_flag_", "Z"}});
+    batch.update("users", userRows.at(17), userRow(2000));
+    batch.update("users", userRows.at(150), {{"c_user_name", "middle changed"}, {"c_user_login", "Middle"}});
+    batch.remove("users", userRows.at(3));
+    batch.remove("users", userRows.at(299));
+    batch.commit();
+}
+
 const std::vector<Case>& cases()
 {
     static const std::vector<Case> all{
         {"no index", makeWords, changeWords, "Words", 0},
         {"unique and plain text indexes", makeText, changeText, "Table1", 5},
+        {"Access 2010 unique key and text indexes", makeUsers, changeUsers, "users", 5},
     };
     return all;
 }

@@ -3,7 +3,8 @@
 // pages it changes afresh, so no insert is lost, no autonumber repeats, and
 // every index holds one entry a row. Two handles inside one process exclude
 // each other the same way. The table of cases holds our dictionary table
-// (no index) and an Access-made table with a unique and a plain text index.
+// (no index), an Access 2000 table with a unique and a plain text index, and
+// an Access 2010 one (.accdb) with a unique number and a unique text index.
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "Check.h"
+#include "Fixture.h"
 #include "IndexVerdicts.h"
 #include "WriteFixture.h"
 #include "jet/create/DatabaseCreator.h"
@@ -52,6 +54,17 @@ const std::vector<Case>& cases()
         {"text indexes", [] { return wfix::copyOf("testV2000.mdb"); }, "Table1", "A",
          [](const std::string& key, int i) {
              return RowValues{{"A", key + " Žlutý kůň"}, {"B", "Éclair " + std::to_string(i % 7)}, {"I", "1"}};
+         },
+         false, 250},
+        // Access 2010's MSP_PROJECTS: unique indexes on PROJ_ID and on the
+        // text PROJ_NAME (Access 2010 order). Each writer's keys start with
+        // a letter of their own, which gives its numbers their own range.
+        {"Access 2010 unique indexes", [] { return wfix::copyOf(fixture::accdbPath("test2V2010.accdb")); },
+         "MSP_PROJECTS", "PROJ_NAME",
+         [](const std::string& key, int i) {
+             return RowValues{{"PROJ_ID", std::to_string(100000 * int(key.at(0)) + i)},
+                              {"PROJ_NAME", "Projekt č. " + key},
+                              {"PROJ_POOL_ATTACHED_TO", std::string(std::size_t(i % 5) * 700, 'm')}};
          },
          false, 250},
     };

@@ -1,4 +1,5 @@
-// Relationships as Access enforces them, on copies of indexTestV2000.mdb:
+// Relationships as Access enforces them, on copies of indexTestV2000.mdb and
+// of indexTestV2010.accdb, which hold the same tables, rows and relationships:
 //   Table2Table1: Table1.otherfk1 -> Table2.id, cascades deletes
 //   Table3Table1: Table1.otherfk2 -> Table3.id, cascades updates
 // Table1 rows (id, otherfk1, otherfk2): (0,0,10) (1,1,11) (2,1,11) (3,2,13);
@@ -6,6 +7,7 @@
 // every refusal by the file left byte for byte, and every written file by
 // `lexara-mdb check`.
 #include "Check.h"
+#include "Fixture.h"
 #include "CheckWriteError.h"
 #include "IndexCheck.h"
 #include "WriteFixture.h"
@@ -26,7 +28,19 @@ namespace {
 using jet::writer::WritableDatabase;
 namespace wr = jet::writer;
 
-const char* kFile = "indexTestV2000.mdb";
+// Each file, with the number of relationships MSysRelationships lists
+// (Access 2000's adds two between its navigation pane's tables).
+struct File {
+    std::string path;
+    std::size_t relationships;
+};
+
+const std::vector<File>& files()
+{
+    static const std::vector<File> all{{"indexTestV2000.mdb", 4},
+                                       {fixture::accdbPath("indexTestV2010.accdb"), 2}};
+    return all;
+}
 
 // The first column of each data line of the export (the id), in order.
 std::vector<std::string> column(const std::string& path, const std::string& table, std::size_t field)
@@ -77,9 +91,9 @@ jet::RowId rowOf(WritableDatabase& db, const std::string& table, std::int64_t id
     return rows.at(0);
 }
 
-TEST(theRelationshipsAreReadFromMSysRelationships)
+void theRelationshipsAreReadFromMSysRelationshipsIn(const File& shared)
 {
-    const std::string path = wfix::copyOf(kFile);
+    const std::string path = wfix::copyOf(shared.path);
     int error = 0;
     auto file = jet::os::File::open(path, jet::os::File::Mode::Read, error);
     std::uint8_t head[4096] = {};
@@ -87,7 +101,7 @@ TEST(theRelationshipsAreReadFromMSysRelationships)
     const wr::WriteFormat f = wr::readWriteFormat(head, sizeof head);
     wr::PageTransaction tx(*file, f.pageSize);
     auto all = wr::readRelationships(tx, f);
-    CHECK(all.size() == 4);
+    CHECK(all.size() == shared.relationships);
     const wr::Relationship* cascadeDeletes = nullptr;
     const wr::Relationship* cascadeUpdates = nullptr;
     for (const auto& r : all) {
@@ -104,7 +118,7 @@ TEST(theRelationshipsAreReadFromMSysRelationships)
     CHECK(!cascadeUpdates->cascadeToNull());
 }
 
-TEST(refusalsLeaveTheFileByteForByte)
+void refusalsLeaveTheFileByteForByteIn(const File& shared)
 {
     struct Case {
         const char* what;
@@ -138,7 +152,7 @@ TEST(refusalsLeaveTheFileByteForByte)
          "names no row"},
     };
     for (const auto& c : cases) {
-        const std::string path = wfix::copyOf(kFile);
+        const std::string path = wfix::copyOf(shared.path);
         const auto original = wfix::fileBytes(path);
         auto db = WritableDatabase::open(path);
         try {
@@ -154,9 +168,9 @@ TEST(refusalsLeaveTheFileByteForByte)
     }
 }
 
-TEST(rowsThatNameExistingRowsOrNothingAreWritten)
+void rowsThatNameExistingRowsOrNothingAreWrittenIn(const File& shared)
 {
-    const std::string path = wfix::copyOf(kFile);
+    const std::string path = wfix::copyOf(shared.path);
     auto db = WritableDatabase::open(path);
     db->insert("Table1", {{"id", "4"}, {"otherfk1", "2"}, {"otherfk2", "12"}});
     db->insert("Table1", {{"id", "5"}}); // foreign keys null
@@ -171,9 +185,9 @@ TEST(rowsThatNameExistingRowsOrNothingAreWritten)
     checkIndexes(path, "after writes that keep the rules");
 }
 
-TEST(deletesAndUpdatesCascade)
+void deletesAndUpdatesCascadeIn(const File& shared)
 {
-    const std::string path = wfix::copyOf(kFile);
+    const std::string path = wfix::copyOf(shared.path);
     auto db = WritableDatabase::open(path);
     // Table2 id 1: rows 1 and 2 of Table1 go with it.
     db->remove("Table2", rowOf(*db, "Table2", 1));
@@ -184,7 +198,7 @@ TEST(deletesAndUpdatesCascade)
     CHECK(table1(path) == (Lines{"0:0:10", "3:2:21"}));
     CHECK(column(path, "Table3", 0) == (Lines{"10", "11", "12", "21"}));
     // Two rows follow one key change, in one batch with another change.
-    const std::string again = wfix::copyOf(kFile);
+    const std::string again = wfix::copyOf(shared.path);
     auto db2 = WritableDatabase::open(again);
     const jet::RowId eleven = rowOf(*db2, "Table3", 11);
     auto batch = db2->beginBatch();
@@ -198,9 +212,9 @@ TEST(deletesAndUpdatesCascade)
     checkIndexes(again, "after a batch of cascades");
 }
 
-TEST(cascadeToNullAndRulesNotEnforced)
+void cascadeToNullAndRulesNotEnforcedIn(const File& shared)
 {
-    const std::string path = wfix::copyOf(kFile);
+    const std::string path = wfix::copyOf(shared.path);
     wfix::setRelationshipFlags(path, "Table2Table1", wr::relflag::CascadeToNull);
     wfix::setRelationshipFlags(path, "Table3Table1", wr::relflag::NotEnforced);
     auto db = WritableDatabase::open(path);
@@ -215,12 +229,12 @@ TEST(cascadeToNullAndRulesNotEnforced)
     checkIndexes(path, "after cascades to null");
 }
 
-TEST(keysAreFoundInTreesOfManyPages)
+void keysAreFoundInTreesOfManyPagesIn(const File& shared)
 {
     // Table2 grows to 3 003 rows, its key trees to several pages; 2 000 new
     // Table1 rows name one of its keys, so that their foreign-key tree holds
     // that key over several pages too.
-    const std::string path = wfix::copyOf(kFile);
+    const std::string path = wfix::copyOf(shared.path);
     auto db = WritableDatabase::open(path);
     {
         auto batch = db->beginBatch();
@@ -250,11 +264,11 @@ TEST(keysAreFoundInTreesOfManyPages)
     checkIndexes(path, "after lookups in trees of many pages");
 }
 
-TEST(aTreeThatDisagreesWithItsTableLeavesTheAnswerToTheRows)
+void aTreeThatDisagreesWithItsTableLeavesTheAnswerToTheRowsIn(const File& shared)
 {
     // Table2's count of rows made one short: its trees no longer agree with
     // it, so its keys are found by reading its rows.
-    const std::string path = wfix::copyOf(kFile);
+    const std::string path = wfix::copyOf(shared.path);
     std::size_t at = 0;
     {
         auto db = jet::Database::open(path);
@@ -274,12 +288,12 @@ TEST(aTreeThatDisagreesWithItsTableLeavesTheAnswerToTheRows)
     CHECK(table1(path) == (Lines{"0:0:10", "1:1:11", "2:1:11", "3:2:13", "4:2:"}));
 }
 
-TEST(keysOfSeveralColumnsNullInSomeColumnsOnlyAreRefused)
+void keysOfSeveralColumnsNullInSomeColumnsOnlyAreRefusedIn(const File& shared)
 {
     // Pair: Table1.(otherfk3, data) -> Table2.(id, data); no index on either
     // side, so its keys are found by reading the rows. Table2: (0, foo0),
     // (1, foo1), (2, foo2).
-    const std::string path = wfix::copyOf(kFile);
+    const std::string path = wfix::copyOf(shared.path);
     wr::Relationship pair;
     pair.name = "Pair";
     pair.flags = 0;
@@ -312,6 +326,70 @@ TEST(keysOfSeveralColumnsNullInSomeColumnsOnlyAreRefused)
     db.reset();
     CHECK(column(path, "Table2", 0) == (Lines{"0", "2"}));
     checkIndexes(path, "after keys of several columns");
+}
+
+TEST(theRelationshipsAreReadFromMSysRelationships)
+{
+    for (const File& file : files()) {
+        std::cerr << "  " << file.path << "\n";
+        theRelationshipsAreReadFromMSysRelationshipsIn(file);
+    }
+}
+
+TEST(refusalsLeaveTheFileByteForByte)
+{
+    for (const File& file : files()) {
+        std::cerr << "  " << file.path << "\n";
+        refusalsLeaveTheFileByteForByteIn(file);
+    }
+}
+
+TEST(rowsThatNameExistingRowsOrNothingAreWritten)
+{
+    for (const File& file : files()) {
+        std::cerr << "  " << file.path << "\n";
+        rowsThatNameExistingRowsOrNothingAreWrittenIn(file);
+    }
+}
+
+TEST(deletesAndUpdatesCascade)
+{
+    for (const File& file : files()) {
+        std::cerr << "  " << file.path << "\n";
+        deletesAndUpdatesCascadeIn(file);
+    }
+}
+
+TEST(cascadeToNullAndRulesNotEnforced)
+{
+    for (const File& file : files()) {
+        std::cerr << "  " << file.path << "\n";
+        cascadeToNullAndRulesNotEnforcedIn(file);
+    }
+}
+
+TEST(keysAreFoundInTreesOfManyPages)
+{
+    for (const File& file : files()) {
+        std::cerr << "  " << file.path << "\n";
+        keysAreFoundInTreesOfManyPagesIn(file);
+    }
+}
+
+TEST(aTreeThatDisagreesWithItsTableLeavesTheAnswerToTheRows)
+{
+    for (const File& file : files()) {
+        std::cerr << "  " << file.path << "\n";
+        aTreeThatDisagreesWithItsTableLeavesTheAnswerToTheRowsIn(file);
+    }
+}
+
+TEST(keysOfSeveralColumnsNullInSomeColumnsOnlyAreRefused)
+{
+    for (const File& file : files()) {
+        std::cerr << "  " << file.path << "\n";
+        keysOfSeveralColumnsNullInSomeColumnsOnlyAreRefusedIn(file);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Freed space is used again: deleting a third of a dictionary's rows (memo
 // notes included) and adding as many back leaves the file about its size,
-// and the database's free-page map lists exactly the pages that hold nothing.
+// and the database's free-page map lists exactly the pages that hold nothing;
+// in Access 2000 and Access 2016 files.
 #include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,6 +25,10 @@ NewTable dictionaryWithMemo()
             {NewColumn{"ID", jet::ColumnType::Long, 0, true}, NewColumn{"Universal", jet::ColumnType::Text, 255, false},
              NewColumn{"Czech", jet::ColumnType::Text, 255, false}, NewColumn{"Note", jet::ColumnType::Memo, 0, false}}};
 }
+
+// Access 2000 (.mdb) and Access 2016 (.accdb) files alike.
+const std::pair<NewFileFormat, std::string> kFormats[] = {{NewFileFormat::Access2000, ".mdb"},
+                                                          {NewFileFormat::Access2016, ".accdb"}};
 
 RowValues entry(int i)
 {
@@ -58,10 +63,10 @@ std::size_t checkFreePageMap(const std::string& path)
     return count;
 }
 
-TEST(deletedSpaceIsUsedAgain)
+void deletedSpaceIsUsedAgainIn(NewFileFormat format, const std::string& ext)
 {
-    const std::string path = wfix::scratchDir() + "/reuse.mdb";
-    createDatabase(path, dictionaryWithMemo());
+    const std::string path = wfix::scratchDir() + "/reuse" + ext;
+    createDatabase(path, dictionaryWithMemo(), format);
     constexpr int kRows = 6000;
     std::vector<jet::RowId> ids;
     {
@@ -87,7 +92,7 @@ TEST(deletedSpaceIsUsedAgain)
         more.commit();
     }
     const auto after = wfix::fileBytes(path).size();
-    std::cerr << "  " << kRows << " rows: " << full << " bytes; a third deleted and added back: " << after
+    std::cerr << "  " << ext << ": " << kRows << " rows: " << full << " bytes; a third deleted and added back: " << after
               << " bytes (" << (100.0 * double(after) / double(full) - 100.0) << "% more)\n";
     CHECK(after <= full + full / 20);
 
@@ -101,10 +106,10 @@ TEST(deletedSpaceIsUsedAgain)
     checkFreePageMap(path);
 }
 
-TEST(freedLongValuePagesAreUsedForRows)
+void freedLongValuePagesAreUsedForRowsIn(NewFileFormat format, const std::string& ext)
 {
-    const std::string path = wfix::scratchDir() + "/freed.mdb";
-    createDatabase(path, dictionaryWithMemo());
+    const std::string path = wfix::scratchDir() + "/freed" + ext;
+    createDatabase(path, dictionaryWithMemo(), format);
     std::vector<jet::RowId> ids;
     {
         auto db = WritableDatabase::open(path);
@@ -135,11 +140,23 @@ TEST(freedLongValuePagesAreUsedForRows)
     // The rows took the freed pages before the file grew.
     CHECK(wfix::fileBytes(path).size() > full);
     CHECK_EQ(checkFreePageMap(path), std::size_t(0));
-    std::cerr << "  40 long notes: " << full << " bytes; " << freed << " pages freed; 2000 rows added: "
+    std::cerr << "  " << ext << ": 40 long notes: " << full << " bytes; " << freed << " pages freed; 2000 rows added: "
               << wfix::fileBytes(path).size() << " bytes\n";
     auto e = wfix::mdbExport(path, "Slovicka");
     CHECK(e.ok);
     CHECK_EQ(e.lines.size(), std::size_t(2041));
+}
+
+TEST(deletedSpaceIsUsedAgain)
+{
+    for (const auto& [format, ext] : kFormats)
+        deletedSpaceIsUsedAgainIn(format, ext);
+}
+
+TEST(freedLongValuePagesAreUsedForRows)
+{
+    for (const auto& [format, ext] : kFormats)
+        freedLongValuePagesAreUsedForRowsIn(format, ext);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
-// Every table of every shared Access-made database: a row inserted and then
-// deleted again either works exactly (mdb-export shows the new row, then
-// exactly the old rows; every other table unchanged throughout) or is
-// refused with an error, leaving the file byte for byte as it was. After the
-// insert and after the delete, every index of the file is judged by the
-// checker `lexara-mdb check` runs: each must be consistent with the rows, or
-// not checked for the same reason as in the file Access made. A table whose
-// indexes require values is given a generated row instead of an empty one.
+// Every table of every shared Access-made database, Access 97 to 2019: a row
+// inserted and then deleted again either works exactly (mdb-export shows the
+// new row, then exactly the old rows; every other table unchanged
+// throughout) or is refused with an error, leaving the file byte for byte as
+// it was. After the insert and after the delete, every index of the file is
+// judged by the checker `lexara-mdb check` runs: each must be consistent with
+// the rows, or not checked for the same reason as in the file Access made. A
+// table whose indexes require values is given a generated row instead of an
+// empty one.
 #include <filesystem>
 #include <set>
 
@@ -64,75 +65,116 @@ void checkIndexes(const std::string& path, const wfix::IndexVerdicts& original, 
     CHECK_EQ(now.consistent, original.consistent);
 }
 
-TEST(everyTableOfEverySharedDatabase)
+// The reasons a user table of a shared file may be refused: the tables
+// Access marks as system tables, and in Access 2007 and later files the
+// tables with attachments or multi-valued fields or a calculated column
+// whose result is not worked out here.
+const char* const kAllowedRefusals[] = {
+    "is a system table of the database",
+    "an attachment or multi-valued field",
+    "the calculated column",
+};
+
+bool allowedRefusal(const std::string& what)
 {
+    for (const char* reason : kAllowedRefusals)
+        if (what.find(reason) != std::string::npos)
+            return true;
+    return false;
+}
+
+struct Tally {
     int written = 0, refused = 0;
     std::size_t indexesJudged = 0;
-    for (const auto& full : fixture::allMdbFiles()) {
-        const std::string file = std::filesystem::path(full).filename().string();
-        const wfix::IndexVerdicts made = wfix::judgeIndexes(full);
-        for (const auto& fault : made.inconsistent)
-            check::fail(__FILE__, __LINE__, file + " as Access made it: index inconsistent: " + fault);
-        for (const auto& why : made.notChecked)
-            std::cerr << "  not checked in " << file << ": " << why << "\n";
-        for (const auto& table : wfix::mdbTables(full)) {
-            const std::string path = wfix::copyOf(file);
-            const auto original = wfix::fileBytes(path);
-            auto db = jet::writer::WritableDatabase::open(path);
-            jet::writer::InsertResult r;
-            const bool system = table.rfind("MSys", 0) == 0;
+};
+
+void sweepFile(const std::string& full, Tally& tally)
+{
+    const std::string file = std::filesystem::path(full).filename().string();
+    const wfix::IndexVerdicts made = wfix::judgeIndexes(full);
+    for (const auto& fault : made.inconsistent)
+        check::fail(__FILE__, __LINE__, file + " as Access made it: index inconsistent: " + fault);
+    for (const auto& why : made.notChecked)
+        std::cerr << "  not checked in " << file << ": " << why << "\n";
+    for (const auto& table : wfix::mdbTables(full)) {
+        const std::string path = wfix::copyOf(full);
+        const auto original = wfix::fileBytes(path);
+        auto db = jet::writer::WritableDatabase::open(path);
+        jet::writer::InsertResult r;
+        const bool system = table.rfind("MSys", 0) == 0;
+        try {
             try {
-                try {
-                    r = db->insert(table, {});
-                } catch (const jet::writer::WriteError& e) {
-                    if (system || std::string(e.what()).find("requires a value") == std::string::npos)
-                        throw;
-                    r = db->insert(table, generatedRow(path, table));
-                }
-                if (system)
-                    check::fail(__FILE__, __LINE__, file + "/" + table + ": a system table was written");
+                r = db->insert(table, {});
             } catch (const jet::writer::WriteError& e) {
-                ++refused;
-                if (!system) {
-                    std::cerr << "  refused " << file << "/" << table << ": " << e.what() << "\n";
-                    // The one reason the README gives for the shared files' user tables.
-                    if (std::string(e.what()).find("is a system table of the database") == std::string::npos)
-                        check::fail(__FILE__, __LINE__, file + "/" + table + ": refused: " + e.what());
-                }
-                if (system && (e.kind() != jet::ErrorKind::Refused || std::string(e.what()).find("system table") == std::string::npos))
-                    check::fail(__FILE__, __LINE__, file + "/" + table + ": not refused as a system table: " + e.what());
-                db.reset();
-                if (wfix::fileBytes(path) != original)
-                    check::fail(__FILE__, __LINE__, file + "/" + table + ": a refused write changed the file");
-                continue;
+                if (system || std::string(e.what()).find("requires a value") == std::string::npos)
+                    throw;
+                r = db->insert(table, generatedRow(path, table));
             }
-            ++written;
-            std::map<std::string, wfix::Export> before;
-            for (const auto& name : wfix::mdbTables(full))
-                before[name] = wfix::mdbExport(full, name);
-            auto grown = wfix::mdbExport(path, table);
-            CHECK(grown.ok);
-            if (grown.lines.size() != before[table].lines.size() + 1)
-                check::fail(__FILE__, __LINE__, file + "/" + table + ": the new row is not exported");
-            checkIndexes(path, made, file + "/" + table + " after the insert");
-            db->remove(table, r.id);
+            if (system)
+                check::fail(__FILE__, __LINE__, file + "/" + table + ": a system table was written");
+        } catch (const jet::writer::WriteError& e) {
+            ++tally.refused;
+            if (!system) {
+                std::cerr << "  refused " << file << "/" << table << ": " << e.what() << "\n";
+                if (!allowedRefusal(e.what()))
+                    check::fail(__FILE__, __LINE__, file + "/" + table + ": refused: " + e.what());
+            }
+            if (system && (e.kind() != jet::ErrorKind::Refused || std::string(e.what()).find("system table") == std::string::npos))
+                check::fail(__FILE__, __LINE__, file + "/" + table + ": not refused as a system table: " + e.what());
             db.reset();
-            checkIndexes(path, made, file + "/" + table + " after the delete");
-            indexesJudged += 2 * (made.consistent + made.notChecked.size());
-            for (const auto& [name, old] : before) {
-                auto now = wfix::mdbExport(path, name);
-                if (!now.ok || now.lines != old.lines)
-                    check::fail(__FILE__, __LINE__, file + "/" + table + ": table " + name + " differs after insert and delete");
-            }
-            auto rdb = jet::Database::open(path);
-            fixture::readEverything(rdb);
+            if (wfix::fileBytes(path) != original)
+                check::fail(__FILE__, __LINE__, file + "/" + table + ": a refused write changed the file");
+            continue;
         }
+        ++tally.written;
+        std::map<std::string, wfix::Export> before;
+        for (const auto& name : wfix::mdbTables(full))
+            before[name] = wfix::mdbExport(full, name);
+        auto grown = wfix::mdbExport(path, table);
+        CHECK(grown.ok);
+        if (grown.lines.size() != before[table].lines.size() + 1)
+            check::fail(__FILE__, __LINE__, file + "/" + table + ": the new row is not exported");
+        checkIndexes(path, made, file + "/" + table + " after the insert");
+        db->remove(table, r.id);
+        db.reset();
+        checkIndexes(path, made, file + "/" + table + " after the delete");
+        tally.indexesJudged += 2 * (made.consistent + made.notChecked.size());
+        for (const auto& [name, old] : before) {
+            auto now = wfix::mdbExport(path, name);
+            if (!now.ok || now.lines != old.lines)
+                check::fail(__FILE__, __LINE__, file + "/" + table + ": table " + name + " differs after insert and delete");
+        }
+        auto rdb = jet::Database::open(path);
+        fixture::readEverything(rdb);
     }
-    std::cerr << "  " << written << " tables written, " << refused << " refused, " << indexesJudged
-              << " verdicts on indexes after the writes\n";
-    // System tables (MSys*, and the f_..._Data tables Access 2007 keeps in
-    // Access 2000 files) are all refused; every other table is written.
-    CHECK(written >= 51);
+}
+
+// Each kind of file, with the tables written at least: system tables
+// (MSys*, and the f_..._Data tables Access 2007 keeps in Access 2000 files)
+// are all refused; every other table of an Access 97-2003 file is written,
+// and every one of an Access 2007-2019 file but those with attachments,
+// multi-valued fields or calculated columns other than copies of a column.
+struct Kind {
+    const char* name;
+    std::vector<std::string> (*files)();
+    int leastWritten;
+};
+
+const Kind kKinds[] = {
+    {"Access 97-2003", fixture::allMdbFiles, 51},
+    {"Access 2007-2019", fixture::allAccdbFiles, 8},
+};
+
+TEST(everyTableOfEverySharedDatabase)
+{
+    for (const Kind& kind : kKinds) {
+        Tally tally;
+        for (const auto& full : kind.files())
+            sweepFile(full, tally);
+        std::cerr << "  " << kind.name << ": " << tally.written << " tables written, " << tally.refused
+                  << " refused, " << tally.indexesJudged << " verdicts on indexes after the writes\n";
+        CHECK(tally.written >= kind.leastWritten);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Indexes of every kind the writer keeps, in Access-made tables: text keys
-// in the General sort order (Access 97 and Access 2000), descending columns,
+// in the General sort order (of Access 97, of Access 2000 in .mdb and Access
+// 2007 .accdb files, of Access 2010 in .accdb files), descending columns,
 // several columns in one key, Yes/No, Double and Date/Time keys. Each table
 // is grown until its trees split into many pages (long text keys), then
 // rows are deleted and keys changed. After each step every index of the
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "Check.h"
+#include "Fixture.h"
 #include "CheckWriteError.h"
 #include "WriteFixture.h"
 #include "jet/read/Database.h"
@@ -47,7 +49,7 @@ std::size_t exportedRows(const std::string& path, const std::string& table)
 }
 
 struct Case {
-    const char* file;
+    std::string file; // a name in the folder of .mdb files, or a path
     const char* table;
     int rows;
     // The values of row i; a key-changing update gives row i the values of row i + 100000.
@@ -107,6 +109,27 @@ const std::vector<Case>& cases()
                               {"c_flag_", i % 2 ? "Y" : "n"},
                               {"d_stamp_", "2004-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) +
                                                " 10:00:00"}};
+         },
+         6},
+        // Access 2010: the same indexes, the texts in the Access 2010 order.
+        {fixture::accdbPath("fixedTextTestV2010.accdb"), "users", 1500,
+         [](int i) {
+             return RowValues{{"i_user_id", std::to_string(1000 + i)},
+                              {"c_user_login", "login" + std::to_string(i)},
+                              {"c_user_session", longName(i).substr(0, 40)},
+                              {"c_user_name", longName(i * 3)},
+                              {"c_flag_", i % 2 ? "Y" : "n"},
+                              {"d_stamp_", "2004-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) +
+                                               " 10:00:00"}};
+         },
+         6},
+        // Access 2007 (.accdb, texts in the Access 2000 order): unique
+        // indexes on a Long and a Text(255), and memos beside them.
+        {fixture::accdbPath("test2V2007.accdb"), "MSP_PROJECTS", 1500,
+         [](int i) {
+             return RowValues{{"PROJ_ID", std::to_string(1000 + i)},
+                              {"PROJ_NAME", latinName(i) + " " + longName(i)},
+                              {"PROJ_PROP_AUTHOR", std::string(std::size_t(i % 7) * 300, 'a')}};
          },
          6},
     };

@@ -134,8 +134,9 @@ std::string scratchDir()
 
 std::string copyOf(const std::string& sharedFile)
 {
-    std::string target = scratchDir() + "/" + sharedFile;
-    fs::copy_file(fixture::mdbPath(sharedFile), target);
+    const bool path = sharedFile.find('/') != std::string::npos;
+    std::string target = scratchDir() + "/" + fs::path(sharedFile).filename().string();
+    fs::copy_file(path ? sharedFile : fixture::mdbPath(sharedFile), target);
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
     return target;
 }

@@ -16,7 +16,8 @@ namespace wfix {
 jet::writer::NewTable wordsTable();
 
 std::string scratchDir();
-// A writable copy of a shared test database in a scratch folder.
+// A writable copy of a shared test database in a scratch folder: a file
+// name in the folder of .mdb files, or a path.
 std::string copyOf(const std::string& sharedFile);
 
 std::vector<std::uint8_t> fileBytes(const std::string& path);
