@@ -2,7 +2,8 @@
 # A short libFuzzer run over the Access engine's reader and writer: builds
 # build-fuzz/ with clang and the address and undefined-behaviour sanitizers,
 # then runs each fuzz target a fixed number of times over a copy of the test
-# databases. Fails on any finding. Set FUZZ_RUNS (reads) and FUZZ_WRITE_RUNS
+# databases (Access 97 to 2019) and the inputs that longer runs kept
+# (tests/jet/fuzz/corpus/). Fails on any finding. Set FUZZ_RUNS (reads) and FUZZ_WRITE_RUNS
 # (writes, each one a file written and read back) to change the numbers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,10 +20,20 @@ cmake -S . -B build-fuzz -G Ninja \
   -DCMAKE_CXX_FLAGS="$sanitize" >/dev/null
 cmake --build build-fuzz -j2 --target jet_read_fuzzer jet_write_fuzzer
 
+kept=tests/jet/fuzz/corpus
+
+# A fresh corpus: the test databases and what longer runs kept for a target.
+seed() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  cp "$testdata"/mdb/*.mdb "$testdata"/accdb/*.accdb "$1"/
+  if [ -d "$kept/$2" ]; then cp "$kept/$2"/* "$1"/; fi
+}
+
 corpus=build-fuzz/fuzz-corpus
-rm -rf "$corpus" build-fuzz/fuzz-findings
-mkdir -p "$corpus" build-fuzz/fuzz-findings
-cp "$testdata"/mdb/*.mdb "$corpus"/
+rm -rf build-fuzz/fuzz-findings
+mkdir -p build-fuzz/fuzz-findings
+seed "$corpus" read
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 build-fuzz/tests/jet_read_fuzzer "$corpus" \
@@ -31,9 +42,7 @@ build-fuzz/tests/jet_read_fuzzer "$corpus" \
 echo "fuzz-smoke: $runs read runs without findings"
 
 write_corpus=build-fuzz/fuzz-write-corpus
-rm -rf "$write_corpus"
-mkdir -p "$write_corpus"
-cp "$testdata"/mdb/*.mdb "$write_corpus"/
+seed "$write_corpus" write
 build-fuzz/tests/jet_write_fuzzer "$write_corpus" \
   -runs="$write_runs" -seed=1 -max_len=400000 -timeout=20 -rss_limit_mb=2048 \
   -artifact_prefix=build-fuzz/fuzz-findings/ -print_final_stats=1
