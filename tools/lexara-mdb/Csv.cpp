@@ -31,11 +31,20 @@ bool holds(std::uint64_t w, unsigned char c)
     return ((x - kOnes) & ~x & kHighBits) != 0;
 }
 
-// Whether none of 8 bytes needs quotes.
+// Whether any of 8 bytes is below c (c at most 0x80).
+bool holdsBelow(std::uint64_t w, unsigned char c)
+{
+    return ((w - kOnes * c) & ~w & kHighBits) != 0;
+}
+
+// Whether none of 8 bytes needs quotes. All four such bytes lie below '-':
+// a group without such a byte (most words) needs no closer look.
 bool plain8(const char* p)
 {
     std::uint64_t w;
     std::memcpy(&w, p, 8);
+    if (!holdsBelow(w, ',' + 1))
+        return true;
     return !(holds(w, ',') || holds(w, '"') || holds(w, '\r') || holds(w, '\n'));
 }
 

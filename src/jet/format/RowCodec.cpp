@@ -63,6 +63,16 @@ constexpr std::size_t kJet3JumpSpan = 256;
 RowCodec::RowCodec(const Format& format, const TableDef& table, text::CodePage codePage)
     : format_(format), table_(table), codePage_(codePage)
 {
+    places_.reserve(table.columns.size());
+    for (const Column& c : table.columns) {
+        ColumnPlace p{ColumnPlace::Variable, c.number, c.varIndex, 0, 0};
+        if (c.type == ColumnType::Boolean && !c.isCalculated())
+            p.kind = ColumnPlace::YesNo;
+        else if (c.isFixed())
+            p = {ColumnPlace::Fixed, c.number, 0, static_cast<std::uint32_t>(format.rowColumnCountSize + c.fixedOffset),
+                 c.fixedSize()};
+        places_.push_back(p);
+    }
 }
 
 void RowCodec::varOffsets(ByteSpan row, std::size_t trailerEnd, std::size_t count,
@@ -128,23 +138,21 @@ void RowCodec::split(ByteSpan row, std::vector<FieldRef>& fields) const
             throw Error("a row's variable data runs into its trailer");
     }
 
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const Column& c = columns[i];
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        const ColumnPlace& c = places_[i];
         FieldRef& fr = fields[i];
         fr = FieldRef{};
         const bool bit = c.number < rowColumns && (mask[c.number / 8] & (1u << (c.number % 8))) != 0;
-        if (c.type == ColumnType::Boolean && !c.isCalculated()) {
+        if (c.kind == ColumnPlace::YesNo) {
             fr.present = bit;
             continue;
         }
         if (!bit)
             continue;
-        if (c.isFixed()) {
-            const std::size_t start = countSize + c.fixedOffset;
-            const std::size_t size = c.fixedSize();
-            if (start + size > dataEnd)
-                throw Error("column \"" + c.name + "\" lies past the fixed data of its row");
-            fr = FieldRef{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(size), true};
+        if (c.kind == ColumnPlace::Fixed) {
+            if (std::size_t(c.start) + c.size > dataEnd)
+                throw Error("column \"" + columns[i].name + "\" lies past the fixed data of its row");
+            fr = FieldRef{c.start, c.size, true};
         } else {
             if (c.varIndex >= rowVarColumns)
                 continue; // added after the row was written

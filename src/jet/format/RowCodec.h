@@ -43,9 +43,21 @@ public:
 private:
     void varOffsets(ByteSpan row, std::size_t trailerEnd, std::size_t count, std::vector<std::uint32_t>& out) const;
 
+    // Where each column's field is found, worked out once per table rather
+    // than once per row.
+    struct ColumnPlace {
+        enum Kind : std::uint8_t { YesNo, Fixed, Variable };
+        Kind kind;
+        std::uint16_t number;   // the column's bit in the null mask
+        std::uint16_t varIndex; // Variable: its entry in the offset table
+        std::uint32_t start;    // Fixed: its first byte, after the column count
+        std::uint32_t size;     // Fixed: its bytes
+    };
+
     const Format& format_;
     const TableDef& table_;
     text::CodePage codePage_;
+    std::vector<ColumnPlace> places_;
     mutable std::vector<std::uint32_t> offsets_; // scratch for split
     mutable std::vector<std::uint8_t> scratch_;  // scratch for long values
 };
