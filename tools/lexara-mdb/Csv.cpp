@@ -48,15 +48,22 @@ bool plain8(const char* p)
     return !(holds(w, ',') || holds(w, '"') || holds(w, '\r') || holds(w, '\n'));
 }
 
-} // namespace
-
-void appendCsvField(std::string& line, std::string_view field)
+// Where the first byte that needs quotes lies, or the field's size.
+std::size_t firstQuoted(std::string_view field)
 {
     std::size_t i = 0;
     while (i + 8 <= field.size() && plain8(field.data() + i))
         i += 8;
     while (i < field.size() && !kQuoted[static_cast<unsigned char>(field[i])])
         ++i;
+    return i;
+}
+
+} // namespace
+
+void appendCsvField(std::string& line, std::string_view field)
+{
+    const std::size_t i = firstQuoted(field);
     if (i == field.size()) {
         line.append(field);
         return;
@@ -83,10 +90,26 @@ CsvWriter::~CsvWriter()
 
 void CsvWriter::field(std::string_view text)
 {
+    startField();
+    appendCsvField(buffer_, text);
+}
+
+std::size_t CsvWriter::startField()
+{
     if (lineStarted_)
         buffer_.push_back(',');
     lineStarted_ = true;
-    appendCsvField(buffer_, text);
+    return buffer_.size();
+}
+
+void CsvWriter::quoteFrom(std::size_t start)
+{
+    const std::string_view text(buffer_.data() + start, buffer_.size() - start);
+    if (firstQuoted(text) == text.size())
+        return;
+    const std::string copy(text);
+    buffer_.resize(start);
+    appendCsvField(buffer_, copy);
 }
 
 void CsvWriter::endLine()

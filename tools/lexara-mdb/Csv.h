@@ -22,10 +22,23 @@ public:
     CsvWriter& operator=(const CsvWriter&) = delete;
 
     void field(std::string_view text);
+    // A field that `write` appends to the string it is given (the buffer
+    // itself, so the text is not copied on its way), quoted afterwards if
+    // it needs it.
+    template <typename Write>
+    void fieldFrom(Write&& write)
+    {
+        const std::size_t start = startField();
+        write(buffer_);
+        quoteFrom(start);
+    }
     void endLine();
     void flush();
 
 private:
+    std::size_t startField();
+    void quoteFrom(std::size_t start);
+
     std::ostream& out_;
     std::string buffer_;
     bool lineStarted_ = false;

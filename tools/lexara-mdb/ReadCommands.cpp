@@ -1,6 +1,4 @@
 // The reading commands: tables, schema, export.
-#include <array>
-#include <charconv>
 #include <iostream>
 
 #include "Command.h"
@@ -92,18 +90,12 @@ int exportTable(const std::vector<std::string>& args, std::ostream& out)
     for (const auto& c : t.columns)
         csv.field(c.name);
     csv.endLine();
-    std::array<char, 16> digits;
-    db.forEachRow(t, [&](jet::RowId, const std::vector<jet::Value>& values) {
-        for (std::size_t i = 0; i < values.size(); ++i) {
+    db.walkRows(t, [&](jet::RowScanner& row) {
+        for (std::size_t i = 0; i < t.columns.size(); ++i) {
             if (t.columns[i].type == jet::ColumnType::Complex)
                 csv.field(kComplexNotSupported);
-            else if (auto s = std::get_if<std::string>(&values[i]))
-                csv.field(*s);
-            else if (auto n = std::get_if<std::int32_t>(&values[i])) // the usual key: no string made
-                csv.field(std::string_view(digits.data(), std::to_chars(digits.begin(), digits.end(), *n).ptr -
-                                                              digits.data()));
             else
-                csv.field(jet::toText(values[i]));
+                csv.fieldFrom([&](std::string& out) { row.appendText(i, out); });
         }
         csv.endLine();
     });

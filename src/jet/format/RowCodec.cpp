@@ -1,6 +1,7 @@
 #include "jet/format/RowCodec.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "jet/format/CellValue.h"
@@ -161,6 +162,29 @@ void RowCodec::split(ByteSpan row, std::vector<FieldRef>& fields) const
             fr = FieldRef{start, end - start, true};
         }
     }
+}
+
+void RowCodec::appendText(Pager& pager, std::size_t index, ByteSpan row, const FieldRef& field, std::string& out) const
+{
+    const Column& c = table_.columns[index];
+    if (field.present && !c.isCalculated()) {
+        const ByteSpan b = sub(row, field.offset, field.length);
+        if (c.type == ColumnType::Text) {
+            if (format_.wide)
+                appendJet4Text(out, b);
+            else
+                appendCodePageText(out, codePage_, b);
+            return;
+        }
+        if (c.type == ColumnType::Long && b.size() >= 4) {
+            char digits[16];
+            const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<std::int32_t>(get32(b, 0))).ptr;
+            out.append(digits, end);
+            return;
+        }
+    }
+    decode(pager, index, row, field, value_);
+    out += toText(value_);
 }
 
 void RowCodec::decode(Pager& pager, std::size_t index, ByteSpan row, const FieldRef& field, Value& out) const

@@ -5,6 +5,7 @@
 // Jet 3 with a jump table, as its offsets are one byte).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "jet/base/ByteSpan.h"
@@ -37,6 +38,10 @@ public:
     // Reuses the storage already in `out` where it can.
     void decode(Pager& pager, std::size_t index, ByteSpan row, const FieldRef& field, Value& out) const;
 
+    // The value of column `index` as toText() writes it, appended to out.
+    // Texts and numbers go straight from the row's bytes, with no Value made.
+    void appendText(Pager& pager, std::size_t index, ByteSpan row, const FieldRef& field, std::string& out) const;
+
     const TableDef& table() const { return table_; }
     const Format& format() const { return format_; }
 
@@ -60,6 +65,7 @@ private:
     std::vector<ColumnPlace> places_;
     mutable std::vector<std::uint32_t> offsets_; // scratch for split
     mutable std::vector<std::uint8_t> scratch_;  // scratch for long values
+    mutable Value value_;                         // scratch for appendText
 };
 
 } // namespace jet

@@ -121,11 +121,16 @@ RowScanner Database::scan(const TableDef& table)
 
 void Database::forEachRow(const TableDef& table, const RowVisitor& visit)
 {
+    walkRows(table, [&](RowScanner& scanner) { visit(scanner.rowId(), scanner.values()); });
+}
+
+void Database::walkRows(const TableDef& table, const ScanVisitor& visit)
+{
     named([&] {
         auto hold = reading();
         RowScanner scanner(*pager_, format(), table, codePage_);
         while (scanner.next())
-            visit(scanner.rowId(), scanner.values());
+            visit(scanner);
     });
 }
 

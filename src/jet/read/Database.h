@@ -73,6 +73,12 @@ public:
     // row to row.
     void forEachRow(const TableDef& table, const RowVisitor& visit);
 
+    using ScanVisitor = std::function<void(RowScanner&)>;
+    // Calls visit for every live row with the scanner on it, all under one
+    // hold of the shared lock as forEachRow; the visitor takes what it needs
+    // (values, or texts with RowScanner::appendText).
+    void walkRows(const TableDef& table, const ScanVisitor& visit);
+
     // The row at `id`, or false when that slot holds a deleted row.
     bool readRow(const TableDef& table, RowId id, std::vector<Value>& values);
 

@@ -165,6 +165,15 @@ const std::vector<Value>& RowScanner::values()
     return values_;
 }
 
+void RowScanner::appendText(std::size_t column, std::string& out)
+{
+    if (decodedIn_[column] == rowNumber_) {
+        out += toText(values_[column]);
+        return;
+    }
+    named([&] { codec_.appendText(pager_, column, row_, fields_[column], out); });
+}
+
 const Value& RowScanner::value(std::size_t column)
 {
     if (decodedIn_[column] != rowNumber_) {

@@ -37,6 +37,9 @@ public:
     const std::vector<Value>& values();
     // One value of the current row, decoded alone.
     const Value& value(std::size_t column);
+    // One value of the current row as toText() writes it, appended to out
+    // (a text or a number straight from the row's bytes).
+    void appendText(std::size_t column, std::string& out);
 
     const RowCodec& codec() const { return codec_; }
 
