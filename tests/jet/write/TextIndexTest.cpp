@@ -72,6 +72,17 @@ std::string latinName(int i)
            std::string(std::size_t(i % 17), 'y');
 }
 
+// A row of the users table that Access 2000 and Access 2010 both hold.
+RowValues usersRow(int i)
+{
+    return RowValues{{"i_user_id", std::to_string(1000 + i)},
+                     {"c_user_login", "login" + std::to_string(i)},
+                     {"c_user_session", longName(i).substr(0, 40)},
+                     {"c_user_name", longName(i * 3)},
+                     {"c_flag_", i % 2 ? "Y" : "n"},
+                     {"d_stamp_", "2004-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) + " 10:00:00"}};
+}
+
 const std::vector<Case>& cases()
 {
     static const std::vector<Case> all{
@@ -101,27 +112,11 @@ const std::vector<Case>& cases()
          10},
         // Access 2000: indexes on four text columns and a date.
         {"fixedTextTestV2000.mdb", "users", 1500,
-         [](int i) {
-             return RowValues{{"i_user_id", std::to_string(1000 + i)},
-                              {"c_user_login", "login" + std::to_string(i)},
-                              {"c_user_session", longName(i).substr(0, 40)},
-                              {"c_user_name", longName(i * 3)},
-                              {"c_flag_", i % 2 ? "Y" : "n"},
-                              {"d_stamp_", "2004-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) +
-                                               " 10:00:00"}};
-         },
+         usersRow,
          6},
         // Access 2010: the same indexes, the texts in the Access 2010 order.
         {fixture::accdbPath("fixedTextTestV2010.accdb"), "users", 1500,
-         [](int i) {
-             return RowValues{{"i_user_id", std::to_string(1000 + i)},
-                              {"c_user_login", "login" + std::to_string(i)},
-                              {"c_user_session", longName(i).substr(0, 40)},
-                              {"c_user_name", longName(i * 3)},
-                              {"c_flag_", i % 2 ? "Y" : "n"},
-                              {"d_stamp_", "2004-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) +
-                                               " 10:00:00"}};
-         },
+         usersRow,
          6},
         // Access 2007 (.accdb, texts in the Access 2000 order): unique
         // indexes on a Long and a Text(255), and memos beside them.
