@@ -130,8 +130,13 @@ void sweepFile(const std::string& full, Tally& tally)
         std::map<std::string, wfix::Export> before;
         for (const auto& name : wfix::mdbTables(full))
             before[name] = wfix::mdbExport(full, name);
+        const std::string warnedBefore = wfix::mdbExportWarnings(full, table);
         auto grown = wfix::mdbExport(path, table);
         CHECK(grown.ok);
+        // mdb-export warns of nothing it did not warn of in Access's file.
+        if (wfix::mdbExportWarnings(path, table) != warnedBefore)
+            check::fail(__FILE__, __LINE__, file + "/" + table + ": mdb-export warns after the insert: " +
+                                                wfix::mdbExportWarnings(path, table));
         if (grown.lines.size() != before[table].lines.size() + 1)
             check::fail(__FILE__, __LINE__, file + "/" + table + ": the new row is not exported");
         checkIndexes(path, made, file + "/" + table + " after the insert");
@@ -143,6 +148,8 @@ void sweepFile(const std::string& full, Tally& tally)
             auto now = wfix::mdbExport(path, name);
             if (!now.ok || now.lines != old.lines)
                 check::fail(__FILE__, __LINE__, file + "/" + table + ": table " + name + " differs after insert and delete");
+            if (wfix::mdbExportWarnings(path, name) != wfix::mdbExportWarnings(full, name))
+                check::fail(__FILE__, __LINE__, file + "/" + table + ": mdb-export warns about table " + name + " after the delete");
         }
         auto rdb = jet::Database::open(path);
         fixture::readEverything(rdb);
