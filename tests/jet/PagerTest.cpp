@@ -1,9 +1,12 @@
 // The pager: page bounds, the cache, reading again after forget(), and
-// reading runs of pages ahead.
+// reading runs of pages ahead (a file filling several page buffers at once).
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "Check.h"
@@ -76,6 +79,15 @@ public:
         ++reads;
         inner_->read(offset, out);
     }
+    // Several buffers filled in one read, as a file does.
+    void read(std::uint64_t offset, std::span<const std::span<std::uint8_t>> parts) override
+    {
+        ++reads;
+        for (std::span<std::uint8_t> part : parts) {
+            inner_->read(offset, part);
+            offset += part.size();
+        }
+    }
     bool readsAheadCheaply() const override { return true; }
     int reads = 0;
 
@@ -113,6 +125,39 @@ TEST(prefetch_reads_each_run_of_pages_at_once)
     plain.setPageSize(16);
     plain.prefetch(wanted);
     CHECK_EQ(plain.pagesRead(), 0u);
+}
+
+TEST(a_file_fills_several_buffers_in_one_read)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("lexara-pager-" + std::to_string(::getpid()) + ".bin")).string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 100; ++i)
+            out.put(static_cast<char>(i));
+    }
+    jet::FileSource file(path);
+    struct Case {
+        std::uint64_t offset;
+        std::vector<std::size_t> sizes;
+    };
+    // Empty parts anywhere, one part, parts up to the file's last byte.
+    const std::vector<Case> cases{{7, {10, 0, 25, 5}}, {0, {0}}, {0, {100}}, {99, {0, 1}}, {40, {20, 20, 20}}};
+    for (const Case& c : cases) {
+        std::vector<std::vector<std::uint8_t>> buffers;
+        for (std::size_t n : c.sizes)
+            buffers.emplace_back(n, 0xEE);
+        std::vector<std::span<std::uint8_t>> parts(buffers.begin(), buffers.end());
+        file.read(c.offset, parts);
+        std::uint64_t at = c.offset;
+        for (const auto& b : buffers)
+            for (std::uint8_t byte : b)
+                CHECK_EQ(byte, at++);
+    }
+    std::vector<std::uint8_t> a(60), b(41);
+    std::vector<std::span<std::uint8_t>> tooMuch{a, b};
+    CHECK_JET_ERROR(file.read(0, tooMuch), "read past the end of the file");
+    std::filesystem::remove(path);
 }
 
 } // namespace

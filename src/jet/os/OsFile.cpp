@@ -2,6 +2,7 @@
 
 #include "jet/os/FaultInjection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -9,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -206,6 +208,45 @@ int File::read(std::uint64_t offset, std::span<std::uint8_t> out)
         got += std::size_t(r);
     }
     return 0;
+}
+
+int File::read(std::uint64_t offset, std::span<const std::span<std::uint8_t>> parts)
+{
+    constexpr std::size_t kMostParts = 64; // well below any system's IOV_MAX
+    iovec vec[kMostParts];
+    std::size_t first = 0; // the first part not yet filled
+    std::size_t done = 0;  // of which this many bytes are
+    for (;;) {
+        while (first < parts.size() && done == parts[first].size()) {
+            ++first;
+            done = 0;
+        }
+        if (first == parts.size())
+            return 0;
+        std::size_t count = 0;
+        for (std::size_t k = first; k < parts.size() && count < kMostParts; ++k, ++count) {
+            const std::size_t skip = k == first ? done : 0;
+            vec[count].iov_base = parts[k].data() + skip;
+            vec[count].iov_len = parts[k].size() - skip;
+        }
+        const ssize_t r = ::preadv(fd_, vec, int(count), off_t(offset));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return errno;
+        if (r == 0)
+            return -1;
+        offset += std::uint64_t(r);
+        for (std::size_t got = std::size_t(r); got > 0;) {
+            const std::size_t step = std::min(got, parts[first].size() - done);
+            got -= step;
+            done += step;
+            if (done == parts[first].size()) {
+                ++first;
+                done = 0;
+            }
+        }
+    }
 }
 
 int File::write(std::uint64_t offset, std::span<const std::uint8_t> data)

@@ -61,6 +61,9 @@ public:
 
     // Reads exactly out.size() bytes; EIO-like failure (-1 stands for "past the end").
     int read(std::uint64_t offset, std::span<std::uint8_t> out);
+    // The same for bytes that follow each other in the file but go to
+    // several buffers, in one system call where it can.
+    int read(std::uint64_t offset, std::span<const std::span<std::uint8_t>> parts);
     int write(std::uint64_t offset, std::span<const std::uint8_t> data);
     int resize(std::uint64_t size);
     int sync();

@@ -47,6 +47,17 @@ void FileSource::read(std::uint64_t offset, std::span<std::uint8_t> out)
                                std::to_string(offset));
 }
 
+void FileSource::read(std::uint64_t offset, std::span<const std::span<std::uint8_t>> parts)
+{
+    std::uint64_t total = 0;
+    for (const auto& part : parts)
+        total += part.size();
+    if (offset > size_ || total > size_ - offset)
+        throw Error(path_, "read past the end of the file at offset " + std::to_string(offset));
+    if (file_->read(offset, parts) != 0)
+        throw Error(path_, "cannot read " + std::to_string(total) + " bytes at offset " + std::to_string(offset));
+}
+
 bool FileSource::beginRead()
 {
     try {

@@ -19,6 +19,14 @@ public:
     virtual std::uint64_t size() const = 0;
     // Fills out from offset; throws jet::Error when the bytes are not there.
     virtual void read(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
+    // Fills the parts, one after another, with the bytes from offset on.
+    virtual void read(std::uint64_t offset, std::span<const std::span<std::uint8_t>> parts)
+    {
+        for (std::span<std::uint8_t> part : parts) {
+            read(offset, part);
+            offset += part.size();
+        }
+    }
 
     // Takes the shared lock for a read (after a change a writer that died left
     // has been rolled back) and says whether the content may have changed
@@ -60,6 +68,7 @@ public:
     const std::string& name() const override { return path_; }
     std::uint64_t size() const override { return size_; }
     void read(std::uint64_t offset, std::span<std::uint8_t> out) override;
+    void read(std::uint64_t offset, std::span<const std::span<std::uint8_t>> parts) override;
     bool beginRead() override;
     void endRead() override;
     std::string journalNote() const override { return note_; }

@@ -48,33 +48,43 @@ void Pager::prefetch(std::span<const std::uint32_t> numbers)
             i += run ? run : 1;
             continue;
         }
-        runBuffer_.resize(run * std::size_t(pageSize_));
-        source_->read(static_cast<std::uint64_t>(first) * pageSize_, runBuffer_);
-        for (std::size_t k = 0; k < run; ++k) {
-            std::shared_ptr<PageData> data = spareBuffer();
-            std::copy_n(runBuffer_.begin() + std::ptrdiff_t(k * pageSize_), pageSize_, data->begin());
-            keep(first + std::uint32_t(k), data);
-        }
+        // One read straight into the run's page buffers.
+        runPages_.clear();
+        runParts_.clear();
+        spareBuffers(run, runPages_);
+        for (const auto& data : runPages_)
+            runParts_.emplace_back(data->data(), data->size());
+        source_->read(static_cast<std::uint64_t>(first) * pageSize_, runParts_);
+        for (std::size_t k = 0; k < run; ++k)
+            keep(first + std::uint32_t(k), runPages_[k]);
+        runPages_.clear();
         i += run;
     }
 }
 
 std::shared_ptr<PageData> Pager::spareBuffer()
 {
-    // The oldest pages leave the cache first; the buffer of one that nobody
-    // holds any more takes the new page.
-    std::shared_ptr<PageData> data;
-    while (cache_.size() >= capacity_ && !order_.empty()) {
+    spareBuffers(1, runSpare_);
+    std::shared_ptr<PageData> data = std::move(runSpare_.back());
+    runSpare_.clear();
+    return data;
+}
+
+void Pager::spareBuffers(std::size_t count, std::vector<std::shared_ptr<PageData>>& out)
+{
+    // The oldest pages leave the cache first, until `count` new ones fit;
+    // the buffers of those that nobody holds any more take the new pages.
+    const std::size_t wanted = out.size() + count;
+    while (cache_.size() + count > capacity_ && !order_.empty()) {
         if (auto oldest = cache_.find(order_.front()); oldest != cache_.end()) {
-            if (!data && oldest->second.use_count() == 1 && oldest->second->size() == pageSize_)
-                data = std::move(oldest->second);
+            if (out.size() < wanted && oldest->second.use_count() == 1 && oldest->second->size() == pageSize_)
+                out.push_back(std::move(oldest->second));
             cache_.erase(oldest);
         }
         order_.pop_front();
     }
-    if (!data)
-        data = std::make_shared<PageData>(pageSize_);
-    return data;
+    while (out.size() < wanted)
+        out.push_back(std::make_shared<PageData>(pageSize_));
 }
 
 void Pager::keep(std::uint32_t number, const std::shared_ptr<PageData>& data)

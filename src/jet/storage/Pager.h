@@ -79,10 +79,14 @@ public:
 
 private:
     std::shared_ptr<PageData> spareBuffer();
+    // Appends `count` buffers for new pages to out, making room in the cache for them.
+    void spareBuffers(std::size_t count, std::vector<std::shared_ptr<PageData>>& out);
     void keep(std::uint32_t number, const std::shared_ptr<PageData>& data);
 
     std::unique_ptr<PageSource> source_;
-    std::vector<std::uint8_t> runBuffer_; // prefetch's read of several pages
+    // Scratch for prefetch's read of several pages and for spareBuffer.
+    std::vector<std::shared_ptr<PageData>> runPages_, runSpare_;
+    std::vector<std::span<std::uint8_t>> runParts_;
     std::uint32_t pageSize_ = 0;
     std::uint32_t pageCount_ = 0;
     std::size_t capacity_ = 256;
