@@ -36,6 +36,9 @@ std::uint16_t pageRowCount(const Format& format, ByteSpan page);
 // The slot of row `row`; throws jet::Error when the row number or the offsets
 // do not fit the page. A deleted row's offsets are not checked.
 RowSlot pageRowSlot(const Format& format, ByteSpan page, std::uint16_t row);
+// The same, given the count pageRowCount gave for this page (a walk over
+// its rows reads the count once).
+RowSlot pageRowSlot(const Format& format, ByteSpan page, std::uint16_t row, std::uint16_t count);
 
 // Whether the slot's offsets lie inside the row area of the page.
 bool slotFits(const Format& format, ByteSpan page, const RowSlot& slot);

@@ -66,12 +66,16 @@ RowCodec::RowCodec(const Format& format, const TableDef& table, text::CodePage c
 {
     places_.reserve(table.columns.size());
     for (const Column& c : table.columns) {
-        ColumnPlace p{ColumnPlace::Variable, c.number, c.varIndex, 0, 0};
+        ColumnPlace p{ColumnPlace::Variable, ColumnPlace::ByValue, c.number, c.varIndex, 0, 0};
         if (c.type == ColumnType::Boolean && !c.isCalculated())
             p.kind = ColumnPlace::YesNo;
         else if (c.isFixed())
-            p = {ColumnPlace::Fixed, c.number, 0, static_cast<std::uint32_t>(format.rowColumnCountSize + c.fixedOffset),
-                 c.fixedSize()};
+            p = {ColumnPlace::Fixed, ColumnPlace::ByValue, c.number, 0,
+                 static_cast<std::uint32_t>(format.rowColumnCountSize + c.fixedOffset), c.fixedSize()};
+        if (!c.isCalculated() && c.type == ColumnType::Text)
+            p.text = format.wide ? ColumnPlace::WideText : ColumnPlace::CodePageText;
+        else if (!c.isCalculated() && c.type == ColumnType::Long)
+            p.text = ColumnPlace::LongNumber;
         places_.push_back(p);
     }
 }
@@ -79,13 +83,26 @@ RowCodec::RowCodec(const Format& format, const TableDef& table, text::CodePage c
 void RowCodec::varOffsets(ByteSpan row, std::size_t trailerEnd, std::size_t count,
                           std::vector<std::uint32_t>& out) const
 {
-    // trailerEnd: where the variable-column count sits (just before the null mask).
+    // trailerEnd: where the variable-column count sits (just before the null
+    // mask). The offsets must rise and start past the column count.
+    const std::size_t countSize = format_.rowColumnCountSize;
     out.resize(count + 1);
     if (format_.rowOffsetSize == 2) {
         if (trailerEnd < 2 * (count + 1))
             throw Error("a row is too short for its " + std::to_string(count) + " variable columns");
-        for (std::size_t i = 0; i <= count; ++i)
-            out[i] = get16(row, trailerEnd - 2 * (i + 1));
+        // Entry i sits 2 (i + 1) bytes before trailerEnd, inside the row as checked above.
+        const std::uint8_t* entry = row.data() + trailerEnd - 2;
+        std::uint32_t previous = static_cast<std::uint32_t>(entry[0] | entry[1] << 8);
+        out[0] = previous;
+        bool ordered = count == 0 || previous >= countSize;
+        for (std::size_t i = 1; i <= count; ++i) {
+            entry -= 2;
+            const std::uint32_t offset = static_cast<std::uint32_t>(entry[0] | entry[1] << 8);
+            ordered &= offset >= previous;
+            out[i] = previous = offset;
+        }
+        if (!ordered)
+            throw Error("a row's variable-column offsets are out of order");
         return;
     }
 
@@ -104,12 +121,14 @@ void RowCodec::varOffsets(ByteSpan row, std::size_t trailerEnd, std::size_t coun
             ++used;
         out[i] = static_cast<std::uint32_t>(row[first - i] + used * kJet3JumpSpan);
     }
+    for (std::size_t i = 0; i < count; ++i)
+        if (out[i] > out[i + 1] || out[i] < countSize)
+            throw Error("a row's variable-column offsets are out of order");
 }
 
 void RowCodec::split(ByteSpan row, std::vector<FieldRef>& fields) const
 {
-    const auto& columns = table_.columns;
-    fields.resize(columns.size()); // each is set below
+    fields.resize(places_.size()); // each is set below
 
     const std::size_t countSize = format_.rowColumnCountSize;
     if (row.size() < countSize)
@@ -119,7 +138,7 @@ void RowCodec::split(ByteSpan row, std::vector<FieldRef>& fields) const
     if (row.size() < countSize + maskSize)
         throw Error("a row of " + std::to_string(row.size()) + " bytes is too short for " +
                     std::to_string(rowColumns) + " columns");
-    const ByteSpan mask = row.subspan(row.size() - maskSize);
+    const std::uint8_t* mask = row.data() + (row.size() - maskSize);
     std::size_t dataEnd = row.size() - maskSize; // the fixed and variable data lie before this
 
     std::size_t rowVarColumns = 0;
@@ -132,55 +151,48 @@ void RowCodec::split(ByteSpan row, std::vector<FieldRef>& fields) const
         varOffsets(row, at, rowVarColumns, offsets_);
         // Variable data ends where the offset table says (the last entry).
         dataEnd = offsets_[rowVarColumns];
-        for (std::size_t i = 0; i < rowVarColumns; ++i)
-            if (offsets_[i] > offsets_[i + 1] || offsets_[i] < countSize)
-                throw Error("a row's variable-column offsets are out of order");
         if (dataEnd > row.size() - maskSize)
             throw Error("a row's variable data runs into its trailer");
     }
 
+    const std::uint32_t* offsets = offsets_.data();
     for (std::size_t i = 0; i < places_.size(); ++i) {
         const ColumnPlace& c = places_[i];
         FieldRef& fr = fields[i];
-        fr = FieldRef{};
-        const bool bit = c.number < rowColumns && (mask[c.number / 8] & (1u << (c.number % 8))) != 0;
-        if (c.kind == ColumnPlace::YesNo) {
-            fr.present = bit;
+        const bool bit = c.number < rowColumns && (mask[c.number >> 3] & (1u << (c.number & 7))) != 0;
+        if (!bit || c.kind == ColumnPlace::YesNo) {
+            fr = FieldRef{0, 0, bit};
             continue;
         }
-        if (!bit)
-            continue;
         if (c.kind == ColumnPlace::Fixed) {
             if (std::size_t(c.start) + c.size > dataEnd)
-                throw Error("column \"" + columns[i].name + "\" lies past the fixed data of its row");
+                throw Error("column \"" + table_.columns[i].name + "\" lies past the fixed data of its row");
             fr = FieldRef{c.start, c.size, true};
+        } else if (c.varIndex < rowVarColumns) {
+            fr = FieldRef{offsets[c.varIndex], offsets[c.varIndex + 1u] - offsets[c.varIndex], true};
         } else {
-            if (c.varIndex >= rowVarColumns)
-                continue; // added after the row was written
-            const std::uint32_t start = offsets_[c.varIndex];
-            const std::uint32_t end = offsets_[c.varIndex + 1u];
-            fr = FieldRef{start, end - start, true};
+            fr = FieldRef{}; // added after the row was written
         }
     }
 }
 
 void RowCodec::appendText(Pager& pager, std::size_t index, ByteSpan row, const FieldRef& field, std::string& out) const
 {
-    const Column& c = table_.columns[index];
-    if (field.present && !c.isCalculated()) {
+    const ColumnPlace& c = places_[index];
+    if (field.present && c.text != ColumnPlace::ByValue) {
         const ByteSpan b = sub(row, field.offset, field.length);
-        if (c.type == ColumnType::Text) {
-            if (format_.wide)
-                appendJet4Text(out, b);
-            else
-                appendCodePageText(out, codePage_, b);
-            return;
-        }
-        if (c.type == ColumnType::Long && b.size() >= 4) {
-            char digits[16];
-            const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<std::int32_t>(get32(b, 0))).ptr;
-            out.append(digits, end);
-            return;
+        switch (c.text) {
+        case ColumnPlace::WideText: appendJet4Text(out, b); return;
+        case ColumnPlace::CodePageText: appendCodePageText(out, codePage_, b); return;
+        case ColumnPlace::LongNumber:
+            if (b.size() >= 4) {
+                char digits[16];
+                const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<std::int32_t>(get32(b, 0))).ptr;
+                out.append(digits, static_cast<std::size_t>(end - digits)); // by count: appending a range costs more
+                return;
+            }
+            break;
+        case ColumnPlace::ByValue: break;
         }
     }
     decode(pager, index, row, field, value_);

@@ -52,7 +52,11 @@ private:
     // than once per row.
     struct ColumnPlace {
         enum Kind : std::uint8_t { YesNo, Fixed, Variable };
+        // How appendText writes the column: straight from its bytes, or
+        // through a decoded value.
+        enum Text : std::uint8_t { ByValue, WideText, CodePageText, LongNumber };
         Kind kind;
+        Text text;
         std::uint16_t number;   // the column's bit in the null mask
         std::uint16_t varIndex; // Variable: its entry in the offset table
         std::uint32_t start;    // Fixed: its first byte, after the column count

@@ -82,6 +82,11 @@ char* putUtf16le(char* p, const std::uint8_t* b, std::size_t units)
             *p++ = static_cast<char>(c);
             continue;
         }
+        if (c < 0x800) { // Latin, Greek, Cyrillic: two bytes, written here
+            *p++ = static_cast<char>(0xC0 | (c >> 6));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
             const char32_t low = static_cast<char32_t>(b[2 * i + 2] | (b[2 * i + 3] << 8));
             if (low >= 0xDC00 && low < 0xE000) {
@@ -141,10 +146,12 @@ void appendJet4Text(std::string& out, ByteSpan bytes)
             if (i == n)
                 break;
             const std::uint8_t c = b[i++];
-            if (c == 0)
+            if (c == 0) {
                 oneByte = false;
-            else
-                p = putUtf8(p, c);
+            } else { // a Latin-1 letter: two bytes of UTF-8
+                *p++ = static_cast<char>(0xC0 | (c >> 6));
+                *p++ = static_cast<char>(0x80 | (c & 0x3F));
+            }
         } else if (b[i] == 0) {
             oneByte = true;
             ++i;

@@ -82,13 +82,18 @@ auto RowScanner::named(F&& f) -> decltype(f())
     try {
         return f();
     } catch (const Error& e) {
-        throw e.within("table \"" + table_.name + "\"", pager_.name());
+        throwNamed(e);
     }
+}
+
+void RowScanner::throwNamed(const Error& e) const
+{
+    throw e.within("table \"" + table_.name + "\"", pager_.name());
 }
 
 bool RowScanner::loadRow(const PageRef& page, std::uint16_t row)
 {
-    const RowSlot slot = pageRowSlot(format_, *page, row);
+    const RowSlot slot = pageRowSlot(format_, *page, row, rowCount_);
     if (slot.deleted)
         return false;
     id_ = RowId{pages_[pageIndex_], row};
@@ -165,13 +170,9 @@ const std::vector<Value>& RowScanner::values()
     return values_;
 }
 
-void RowScanner::appendText(std::size_t column, std::string& out)
+void RowScanner::appendDecoded(std::size_t column, std::string& out) const
 {
-    if (decodedIn_[column] == rowNumber_) {
-        out += toText(values_[column]);
-        return;
-    }
-    named([&] { codec_.appendText(pager_, column, row_, fields_[column], out); });
+    out += toText(values_[column]);
 }
 
 const Value& RowScanner::value(std::size_t column)

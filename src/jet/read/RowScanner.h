@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "jet/base/Error.h"
 #include "jet/storage/Pager.h"
 #include "jet/format/RowCodec.h"
 #include "jet/format/RowId.h"
@@ -38,8 +39,20 @@ public:
     // One value of the current row, decoded alone.
     const Value& value(std::size_t column);
     // One value of the current row as toText() writes it, appended to out
-    // (a text or a number straight from the row's bytes).
-    void appendText(std::size_t column, std::string& out);
+    // (a text or a number straight from the row's bytes). Inline: an export
+    // calls it for every cell.
+    void appendText(std::size_t column, std::string& out)
+    {
+        if (decodedIn_[column] == rowNumber_) {
+            appendDecoded(column, out);
+            return;
+        }
+        try {
+            codec_.appendText(pager_, column, row_, fields_[column], out);
+        } catch (const Error& e) {
+            throwNamed(e);
+        }
+    }
 
     const RowCodec& codec() const { return codec_; }
 
@@ -48,6 +61,8 @@ private:
     bool loadRow(const PageRef& page, std::uint16_t row);
     template <typename F>
     auto named(F&& f) -> decltype(f());
+    [[noreturn]] void throwNamed(const Error& e) const;
+    void appendDecoded(std::size_t column, std::string& out) const;
 
     Pager& pager_;
     const Format& format_;
