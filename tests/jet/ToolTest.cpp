@@ -215,6 +215,49 @@ TEST(export_gives_back_what_import_took_over_many_buffers)
     CHECK_EQ(r.output, expected);
 }
 
+TEST(export_quotes_a_field_wherever_its_comma_quote_or_line_break_lies)
+{
+    // Short fields are judged a word at a time: a field of each length up to
+    // 20 bytes, with each byte that needs quotes at each place in it, behind
+    // fields of each length, and plain fields of each length.
+    const std::string base = std::filesystem::temp_directory_path() / ("lexara-quoting-" + std::to_string(getpid()));
+    const std::string file = base + ".mdb", csv = base + ".csv";
+    auto quoted = [](const std::string& field) {
+        if (field.find_first_of(",\"\r\n") == std::string::npos)
+            return field;
+        std::string q = "\"";
+        for (char c : field)
+            q += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return q + "\"";
+    };
+    std::vector<std::string> lines;
+    for (std::size_t length = 1; length <= 20; ++length) {
+        lines.push_back(quoted(std::string(length % 7 + 1, 'p')) + "," + quoted(std::string(length, 'q')) + ",");
+        for (std::size_t at = 0; at < length; ++at)
+            for (char special : {',', '"', '\n'}) {
+                std::string field(length, 'w');
+                field[at] = special;
+                lines.push_back(quoted(std::string(at % 9 + 1, 'v')) + "," + quoted(field) + "," + quoted(field));
+            }
+    }
+    std::string input = "Universal,Czech,Note\n";
+    for (const auto& line : lines)
+        input += line + "\n";
+    std::ofstream(csv, std::ios::binary) << input;
+    Run r = run("create '" + file + "'");
+    CHECK_EQ(r.status, 0);
+    r = run("import '" + file + "' Slovicka '" + csv + "'");
+    CHECK_EQ(r.status, 0);
+    r = run("export '" + file + "' Slovicka");
+    std::filesystem::remove(file);
+    std::filesystem::remove(csv);
+    CHECK_EQ(r.status, 0);
+    std::string expected = "ID,Universal,Czech,Note\n";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        expected += std::to_string(i + 1) + "," + lines[i] + "\n";
+    CHECK_EQ(r.output, expected);
+}
+
 TEST(accdb_files_read_and_written_or_refused_with_the_reason)
 {
     const std::string dir = fixture::testDataDir() + "/../accdb/";

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace lexara_mdb {
 
@@ -20,39 +19,11 @@ constexpr std::array<bool, 256> kQuoted = [] {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-
-// Whether any of 8 bytes is the byte c (exact: the lowest zero byte of
-// w ^ c is always seen, and borrows come only from zero bytes).
-bool holds(std::uint64_t w, unsigned char c)
-{
-    const std::uint64_t x = w ^ (kOnes * c);
-    return ((x - kOnes) & ~x & kHighBits) != 0;
-}
-
-// Whether any of 8 bytes is below c (c at most 0x80).
-bool holdsBelow(std::uint64_t w, unsigned char c)
-{
-    return ((w - kOnes * c) & ~w & kHighBits) != 0;
-}
-
-// Whether none of 8 bytes needs quotes. All four such bytes lie below '-':
-// a group without such a byte (most words) needs no closer look.
-bool plain8(const char* p)
-{
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    if (!holdsBelow(w, ',' + 1))
-        return true;
-    return !(holds(w, ',') || holds(w, '"') || holds(w, '\r') || holds(w, '\n'));
-}
-
 // Where the first byte that needs quotes lies, or the field's size.
 std::size_t firstQuoted(std::string_view field)
 {
     std::size_t i = 0;
-    while (i + 8 <= field.size() && plain8(field.data() + i))
+    while (i + 8 <= field.size() && csvbytes::quotedBytes(csvbytes::load8(field.data() + i)) == 0)
         i += 8;
     while (i < field.size() && !kQuoted[static_cast<unsigned char>(field[i])])
         ++i;
@@ -94,19 +65,29 @@ void CsvWriter::field(std::string_view text)
     appendCsvField(buffer_, text);
 }
 
-std::size_t CsvWriter::startField()
+bool CsvWriter::plainFromLong(std::size_t start) const
 {
-    if (lineStarted_)
-        buffer_.push_back(',');
-    lineStarted_ = true;
-    return buffer_.size();
+    using namespace csvbytes;
+    const char* data = buffer_.data();
+    const std::size_t end = buffer_.size();
+    std::size_t i = start;
+    for (; i + 8 <= end; i += 8)
+        if (quotedBytes(load8(data + i)) != 0)
+            return false;
+    const std::size_t rest = end - i;
+    if (rest == 0)
+        return true;
+    if (end < 8) // too near the buffer's start to look back
+        return firstQuoted(std::string_view(data + i, rest)) == rest;
+    // The last 8 bytes of the buffer, of which the field's last `rest` are
+    // the high ones; the bytes before them were looked at already or belong
+    // to earlier fields.
+    return quotedBytes(load8(data + end - 8), kHighBits << (8 * (8 - rest))) == 0;
 }
 
 void CsvWriter::quoteFrom(std::size_t start)
 {
     const std::string_view text(buffer_.data() + start, buffer_.size() - start);
-    if (firstQuoted(text) == text.size())
-        return;
     const std::string copy(text);
     buffer_.resize(start);
     appendCsvField(buffer_, copy);

@@ -3,6 +3,8 @@
 // holds a comma, a quote or a line break, quotes inside doubled.
 
 #include <ostream>
+
+#include "CsvBytes.h"
 #include <string>
 #include <string_view>
 
@@ -30,13 +32,34 @@ public:
     {
         const std::size_t start = startField();
         write(buffer_);
-        quoteFrom(start);
+        if (!plainFrom(start))
+            quoteFrom(start);
     }
     void endLine();
     void flush();
 
 private:
-    std::size_t startField();
+    std::size_t startField()
+    {
+        if (lineStarted_)
+            buffer_.push_back(',');
+        lineStarted_ = true;
+        return buffer_.size();
+    }
+    // Whether the field from `start` to the buffer's end needs no quotes. A
+    // short field is looked at in one word, the buffer's last 8 bytes, whose
+    // bytes before the field are masked off.
+    bool plainFrom(std::size_t start) const
+    {
+        const std::size_t end = buffer_.size();
+        const std::size_t n = end - start;
+        if (n > 8 || end < 8)
+            return plainFromLong(start);
+        return n == 0 ||
+               csvbytes::quotedBytes(csvbytes::load8(buffer_.data() + end - 8), csvbytes::kHighBits << (8 * (8 - n))) == 0;
+    }
+    bool plainFromLong(std::size_t start) const;
+    // Quotes the field from `start` to the buffer's end.
     void quoteFrom(std::size_t start);
 
     std::ostream& out_;
