@@ -66,12 +66,22 @@ RowCodec::RowCodec(const Format& format, const TableDef& table, text::CodePage c
 {
     places_.reserve(table.columns.size());
     for (const Column& c : table.columns) {
-        ColumnPlace p{ColumnPlace::Variable, ColumnPlace::ByValue, c.number, c.varIndex, 0, 0};
-        if (c.type == ColumnType::Boolean && !c.isCalculated())
+        ColumnPlace p{ColumnPlace::Variable,
+                      ColumnPlace::ByValue,
+                      static_cast<std::uint8_t>(1u << (c.number % 8)),
+                      static_cast<std::uint16_t>(c.number / 8),
+                      c.number,
+                      c.varIndex,
+                      0,
+                      0};
+        if (c.type == ColumnType::Boolean && !c.isCalculated()) {
             p.kind = ColumnPlace::YesNo;
-        else if (c.isFixed())
-            p = {ColumnPlace::Fixed, ColumnPlace::ByValue, c.number, 0,
-                 static_cast<std::uint32_t>(format.rowColumnCountSize + c.fixedOffset), c.fixedSize()};
+        } else if (c.isFixed()) {
+            p.kind = ColumnPlace::Fixed;
+            p.varIndex = 0;
+            p.start = static_cast<std::uint32_t>(format.rowColumnCountSize + c.fixedOffset);
+            p.size = c.fixedSize();
+        }
         if (!c.isCalculated() && c.type == ColumnType::Text)
             p.text = format.wide ? ColumnPlace::WideText : ColumnPlace::CodePageText;
         else if (!c.isCalculated() && c.type == ColumnType::Long)
@@ -159,7 +169,7 @@ void RowCodec::split(ByteSpan row, std::vector<FieldRef>& fields) const
     for (std::size_t i = 0; i < places_.size(); ++i) {
         const ColumnPlace& c = places_[i];
         FieldRef& fr = fields[i];
-        const bool bit = c.number < rowColumns && (mask[c.number >> 3] & (1u << (c.number & 7))) != 0;
+        const bool bit = c.number < rowColumns && (mask[c.maskByte] & c.maskBit) != 0;
         if (!bit || c.kind == ColumnPlace::YesNo) {
             fr = FieldRef{0, 0, bit};
             continue;

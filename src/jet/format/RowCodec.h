@@ -57,7 +57,9 @@ private:
         enum Text : std::uint8_t { ByValue, WideText, CodePageText, LongNumber };
         Kind kind;
         Text text;
-        std::uint16_t number;   // the column's bit in the null mask
+        std::uint8_t maskBit;   // the column's bit in the null mask: this bit
+        std::uint16_t maskByte; // of this byte,
+        std::uint16_t number;   // that is, bit number
         std::uint16_t varIndex; // Variable: its entry in the offset table
         std::uint32_t start;    // Fixed: its first byte, after the column count
         std::uint32_t size;     // Fixed: its bytes
