@@ -258,6 +258,54 @@ TEST(export_quotes_a_field_wherever_its_comma_quote_or_line_break_lies)
     CHECK_EQ(r.output, expected);
 }
 
+TEST(export_of_every_shared_table_equals_its_values_as_text)
+{
+    // The export writes texts and numbers straight from the row's bytes; it
+    // must give what the reader's values say, for every column type of every
+    // Access version (Jet 3 code pages, Jet 4 compressed and plain texts).
+    auto csvField = [](const std::string& field) {
+        if (field.find_first_of(",\"\r\n") == std::string::npos)
+            return field;
+        std::string q = "\"";
+        for (char c : field)
+            q += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return q + "\"";
+    };
+    std::vector<std::string> files = fixture::allMdbFiles();
+    for (const auto& f : fixture::allAccdbFiles())
+        files.push_back(f);
+    std::size_t tables = 0;
+    for (const auto& file : files) {
+        auto database = jet::Database::open(file);
+        for (const auto& name : database.tableNames()) {
+            const jet::TableDef t = database.tableDef(name);
+            bool complex = false;
+            std::string expected;
+            for (std::size_t i = 0; i < t.columns.size(); ++i) {
+                expected += (i ? "," : "") + csvField(t.columns[i].name);
+                complex |= t.columns[i].type == jet::ColumnType::Complex;
+            }
+            if (complex)
+                continue; // printed as not supported
+            expected += "\n";
+            database.forEachRow(t, [&](jet::RowId, const std::vector<jet::Value>& values) {
+                for (std::size_t i = 0; i < values.size(); ++i)
+                    expected += (i ? "," : "") + csvField(jet::toText(values[i]));
+                expected += "\n";
+            });
+            const Run r = run("export '" + file + "' '" + name + "'", false);
+            CHECK_EQ(r.status, 0);
+            if (r.output != expected) {
+                std::fprintf(stderr, "%s, table %s: the export differs from the values\n", file.c_str(),
+                             name.c_str());
+                CHECK(false);
+            }
+            ++tables;
+        }
+    }
+    CHECK(tables > 60);
+}
+
 TEST(accdb_files_read_and_written_or_refused_with_the_reason)
 {
     const std::string dir = fixture::testDataDir() + "/../accdb/";

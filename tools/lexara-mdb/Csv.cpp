@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace lexara_mdb {
 
@@ -32,26 +33,23 @@ std::size_t firstQuoted(std::string_view field)
 
 } // namespace
 
-void appendCsvField(std::string& line, std::string_view field)
+// Writes the field at p quoted, its quotes doubled (at most 2 n + 2 bytes);
+// gives the end.
+char* putQuoted(char* p, std::string_view field)
 {
-    const std::size_t i = firstQuoted(field);
-    if (i == field.size()) {
-        line.append(field);
-        return;
+    *p++ = '"';
+    for (char c : field) {
+        if (c == '"')
+            *p++ = '"';
+        *p++ = c;
     }
-    line.push_back('"');
-    std::size_t from = 0;
-    for (std::size_t q = field.find('"', i); q != std::string_view::npos; q = field.find('"', q + 1)) {
-        line.append(field.substr(from, q + 1 - from)); // the quote, then its double below
-        from = q;
-    }
-    line.append(field.substr(from));
-    line.push_back('"');
+    *p++ = '"';
+    return p;
 }
 
-CsvWriter::CsvWriter(std::ostream& out) : out_(out)
+CsvWriter::CsvWriter(std::ostream& out)
+    : out_(out), data_(std::make_unique_for_overwrite<char[]>(kBufferSize + 4096)), capacity_(kBufferSize + 4096)
 {
-    buffer_.reserve(kBufferSize + 4096);
 }
 
 CsvWriter::~CsvWriter()
@@ -59,17 +57,29 @@ CsvWriter::~CsvWriter()
     flush();
 }
 
+void CsvWriter::makeRoom(std::size_t bytes)
+{
+    flush();
+    if (capacity_ < bytes) {
+        data_ = std::make_unique_for_overwrite<char[]>(bytes);
+        capacity_ = bytes;
+    }
+}
+
 void CsvWriter::field(std::string_view text)
 {
-    startField();
-    appendCsvField(buffer_, text);
+    const std::size_t start = startField(text.size());
+    std::memcpy(data_.get() + start, text.data(), text.size());
+    size_ = start + text.size();
+    if (!plainFrom(start))
+        quoteFrom(start);
 }
 
 bool CsvWriter::plainFromLong(std::size_t start) const
 {
     using namespace csvbytes;
-    const char* data = buffer_.data();
-    const std::size_t end = buffer_.size();
+    const char* data = data_.get();
+    const std::size_t end = size_;
     std::size_t i = start;
     for (; i + 8 <= end; i += 8)
         if (quotedBytes(load8(data + i)) != 0)
@@ -87,25 +97,31 @@ bool CsvWriter::plainFromLong(std::size_t start) const
 
 void CsvWriter::quoteFrom(std::size_t start)
 {
-    const std::string_view text(buffer_.data() + start, buffer_.size() - start);
-    const std::string copy(text);
-    buffer_.resize(start);
-    appendCsvField(buffer_, copy);
+    // The field is taken out and written again quoted; making room for that
+    // may hand what comes before it (its comma too) to the stream first.
+    scratch_.assign(data_.get() + start, size_ - start);
+    size_ = start;
+    const std::size_t quoted = 2 * scratch_.size() + 2;
+    if (capacity_ - size_ < quoted)
+        makeRoom(quoted);
+    size_ = static_cast<std::size_t>(putQuoted(data_.get() + size_, scratch_) - data_.get());
 }
 
 void CsvWriter::endLine()
 {
-    buffer_.push_back('\n');
+    if (capacity_ == size_)
+        makeRoom(1);
+    data_[size_++] = '\n';
     lineStarted_ = false;
-    if (buffer_.size() >= kBufferSize)
+    if (size_ >= kBufferSize)
         flush();
 }
 
 void CsvWriter::flush()
 {
-    if (!buffer_.empty()) {
-        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-        buffer_.clear();
+    if (size_ > 0) {
+        out_.write(data_.get(), static_cast<std::streamsize>(size_));
+        size_ = 0;
     }
 }
 

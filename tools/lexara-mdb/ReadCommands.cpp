@@ -94,6 +94,8 @@ int exportTable(const std::vector<std::string>& args, std::ostream& out)
         for (std::size_t i = 0; i < t.columns.size(); ++i) {
             if (t.columns[i].type == jet::ColumnType::Complex)
                 csv.field(kComplexNotSupported);
+            else if (const std::size_t room = row.textRoom(i); room != jet::RowCodec::kByValue)
+                csv.fieldAt(room, [&](char* p) { return row.writeText(i, p); });
             else
                 csv.fieldFrom([&](std::string& out) { row.appendText(i, out); });
         }

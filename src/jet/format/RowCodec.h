@@ -12,6 +12,7 @@
 #include "text/CodePage.h"
 #include "jet/format/Format.h"
 #include "jet/format/TableDef.h"
+#include "jet/format/TextCodec.h"
 #include "jet/format/Value.h"
 
 namespace jet {
@@ -42,10 +43,34 @@ public:
     // Texts and numbers go straight from the row's bytes, with no Value made.
     void appendText(Pager& pager, std::size_t index, ByteSpan row, const FieldRef& field, std::string& out) const;
 
+    // The same written straight into a caller's buffer, for the columns that
+    // need no value on the way (texts kept in the row, Long numbers, and any
+    // null of them): the room the field's text needs, or kByValue for a
+    // column that only appendText writes.
+    static constexpr std::size_t kByValue = static_cast<std::size_t>(-1);
+    std::size_t textRoom(std::size_t index, const FieldRef& field) const
+    {
+        const ColumnPlace& c = places_[index];
+        if (c.text == ColumnPlace::ByValue)
+            return kByValue;
+        if (!field.present)
+            return 0;
+        switch (c.text) {
+        case ColumnPlace::WideText: return jet4TextRoom(field.length);
+        case ColumnPlace::CodePageText: return codePageTextRoom(field.length);
+        case ColumnPlace::LongNumber: return field.length >= 4 ? kLongDigits : kByValue;
+        case ColumnPlace::ByValue: break;
+        }
+        return kByValue;
+    }
+    // Writes the field's text at p, which has textRoom() bytes; gives the end.
+    char* writeText(std::size_t index, ByteSpan row, const FieldRef& field, char* p) const;
+
     const TableDef& table() const { return table_; }
     const Format& format() const { return format_; }
 
 private:
+    static constexpr std::size_t kLongDigits = 11; // "-2147483648"
     void varOffsets(ByteSpan row, std::size_t trailerEnd, std::size_t count, std::vector<std::uint32_t>& out) const;
 
     // Where each column's field is found, worked out once per table rather

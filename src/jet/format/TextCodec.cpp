@@ -127,15 +127,18 @@ std::string decodeJet4Text(ByteSpan bytes)
 
 void appendJet4Text(std::string& out, ByteSpan bytes)
 {
-    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xFE) {
-        appendUtf16le(out, bytes);
-        return;
-    }
+    char* p = makeRoom(out, jet4TextRoom(bytes.size()));
+    cutAt(out, writeJet4Text(p, bytes));
+}
+
+char* writeJet4Text(char* p, ByteSpan bytes)
+{
+    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xFE)
+        return putUtf16le(p, bytes.data(), bytes.size() / 2); // 3 bytes a unit: within 2 a byte
     // A byte gives at most 2 bytes of UTF-8 (a one-byte character above
     // 0x7F), two bytes at most 3.
     const std::uint8_t* b = bytes.data();
     const std::size_t n = bytes.size();
-    char* p = makeRoom(out, 2 * n);
     bool oneByte = true;
     std::size_t i = 2;
     while (i < n) {
@@ -167,15 +170,20 @@ void appendJet4Text(std::string& out, ByteSpan bytes)
             i = end;
         }
     }
-    cutAt(out, p);
+    return p;
 }
 
 void appendCodePageText(std::string& out, text::CodePage codePage, ByteSpan bytes)
 {
+    char* p = makeRoom(out, codePageTextRoom(bytes.size()));
+    cutAt(out, writeCodePageText(p, codePage, bytes));
+}
+
+char* writeCodePageText(char* p, text::CodePage codePage, ByteSpan bytes)
+{
     // A code page's character lies in the Basic Multilingual Plane: 3 bytes at most.
     const std::uint8_t* b = bytes.data();
     const std::size_t n = bytes.size();
-    char* p = makeRoom(out, 3 * n);
     std::size_t i = 0;
     while (i < n) {
         const std::size_t ascii = copyAscii(p, b + i, n - i);
@@ -186,7 +194,7 @@ void appendCodePageText(std::string& out, text::CodePage codePage, ByteSpan byte
         const std::uint8_t c = b[i++];
         p = putUtf8(p, text::decodeByte(codePage, c)); // ASCII (a zero, say) maps to itself
     }
-    cutAt(out, p);
+    return p;
 }
 
 std::string decodeText(const Format& format, text::CodePage codePage, ByteSpan bytes)

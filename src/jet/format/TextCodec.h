@@ -25,6 +25,13 @@ void appendJet4Text(std::string& out, ByteSpan bytes);
 // An 8-bit text in a code page (Jet 3).
 void appendCodePageText(std::string& out, text::CodePage codePage, ByteSpan bytes);
 
+// The same two written at p, which must have the room the first function
+// gives for the stored bytes; the second gives the end of what it wrote.
+constexpr std::size_t jet4TextRoom(std::size_t bytes) { return 2 * bytes; }
+char* writeJet4Text(char* p, ByteSpan bytes);
+constexpr std::size_t codePageTextRoom(std::size_t bytes) { return 3 * bytes; }
+char* writeCodePageText(char* p, text::CodePage codePage, ByteSpan bytes);
+
 // A text value of either format.
 std::string decodeText(const Format& format, text::CodePage codePage, ByteSpan bytes);
 

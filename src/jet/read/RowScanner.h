@@ -54,6 +54,23 @@ public:
         }
     }
 
+    // The same straight into a caller's buffer: the room the current row's
+    // cell needs there, or RowCodec::kByValue for a cell that appendText
+    // writes (a column decoded through its value, or one decoded already).
+    std::size_t textRoom(std::size_t column) const
+    {
+        return decodedIn_[column] == rowNumber_ ? RowCodec::kByValue : codec_.textRoom(column, fields_[column]);
+    }
+    // Writes the cell at p, which has textRoom() bytes; gives the end.
+    char* writeText(std::size_t column, char* p) const
+    {
+        try {
+            return codec_.writeText(column, row_, fields_[column], p);
+        } catch (const Error& e) {
+            throwNamed(e);
+        }
+    }
+
     const RowCodec& codec() const { return codec_; }
 
 private:
