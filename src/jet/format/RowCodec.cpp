@@ -217,22 +217,8 @@ char* RowCodec::writeText(std::size_t index, ByteSpan row, const FieldRef& field
     switch (places_[index].text) {
     case ColumnPlace::WideText: return writeJet4Text(p, b);
     case ColumnPlace::CodePageText: return writeCodePageText(p, codePage_, b);
-    case ColumnPlace::LongNumber: {
-        // The digits from the last, then moved to the front.
-        const auto value = static_cast<std::int32_t>(get32(b, 0));
-        std::uint32_t rest = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-        char digits[kLongDigits];
-        char* first = digits + kLongDigits;
-        do {
-            *--first = static_cast<char>('0' + rest % 10);
-            rest /= 10;
-        } while (rest != 0);
-        if (value < 0)
-            *--first = '-';
-        while (first < digits + kLongDigits)
-            *p++ = *first++;
-        return p;
-    }
+    case ColumnPlace::LongNumber:
+        return std::to_chars(p, p + kLongDigits, static_cast<std::int32_t>(get32(b, 0))).ptr;
     case ColumnPlace::ByValue: break;
     }
     throw Error("column \"" + table_.columns[index].name + "\" is written through its value");
