@@ -36,12 +36,35 @@ std::uint16_t pageRowCount(const Format& format, ByteSpan page);
 // The slot of row `row`; throws jet::Error when the row number or the offsets
 // do not fit the page. A deleted row's offsets are not checked.
 RowSlot pageRowSlot(const Format& format, ByteSpan page, std::uint16_t row);
-// The same, given the count pageRowCount gave for this page (a walk over
-// its rows reads the count once).
-RowSlot pageRowSlot(const Format& format, ByteSpan page, std::uint16_t row, std::uint16_t count);
-
 // Whether the slot's offsets lie inside the row area of the page.
 bool slotFits(const Format& format, ByteSpan page, const RowSlot& slot);
+
+// The same, given the count pageRowCount gave for this page: a walk over its
+// rows reads the count once, and finds each slot here, inline.
+[[noreturn]] void throwNoSuchRow(std::uint16_t row, std::uint16_t count);
+[[noreturn]] void throwSlotOutside(std::uint16_t row, const RowSlot& slot);
+inline bool slotFitsAfter(const Format& format, ByteSpan page, const RowSlot& slot, std::uint16_t count)
+{
+    const std::size_t tableEnd = format.dataRowCountOffset + 2 + 2 * static_cast<std::size_t>(count);
+    return slot.start >= tableEnd && slot.start <= slot.end && slot.end <= page.size();
+}
+inline RowSlot pageRowSlot(const Format& format, ByteSpan page, std::uint16_t row, std::uint16_t count)
+{
+    if (row >= count)
+        throwNoSuchRow(row, count);
+    // pageRowCount found the slot table inside the page.
+    const std::uint8_t* slots = page.data() + format.dataRowCountOffset + 2;
+    const std::uint16_t raw = static_cast<std::uint16_t>(slots[2 * row] | slots[2 * row + 1] << 8);
+    RowSlot slot;
+    slot.deleted = (raw & kRowDeleted) != 0;
+    slot.overflow = (raw & kRowOverflow) != 0;
+    slot.start = raw & kRowOffsetMask;
+    slot.end = row == 0 ? static_cast<std::uint16_t>(page.size())
+                        : static_cast<std::uint16_t>((slots[2 * row - 2] | slots[2 * row - 1] << 8) & kRowOffsetMask);
+    if (!slot.deleted && !slotFitsAfter(format, page, slot, count))
+        throwSlotOutside(row, slot);
+    return slot;
+}
 
 // The table definition page that owns a data page (long-value pages hold
 // "LVAL" there instead).
