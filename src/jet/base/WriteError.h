@@ -12,11 +12,11 @@ namespace jet::writer {
 class WriteError : public jet::Error {
 public:
     explicit WriteError(std::string message, ErrorKind kind = ErrorKind::Refused)
-        : jet::Error(std::string(), std::move(message), kind)
+        : jet::Error(jet::Error::forUser(std::move(message), kind))
     {
     }
     // A failure the reader found, with its reason, kind, table and page.
-    explicit WriteError(const jet::Error& e) : jet::Error(e) {}
+    explicit WriteError(const jet::Error& e) : jet::Error(jet::Error::forUser(e)) {}
 };
 
 // A change that is made (its journal is removed, or the new file is in
@@ -25,7 +25,10 @@ public:
 // must not report it as a change that was not made.
 class CommittedButUnflushed : public WriteError {
 public:
-    explicit CommittedButUnflushed(std::string message) : WriteError(std::move(message), ErrorKind::InputOutput) {}
+    explicit CommittedButUnflushed(std::string message)
+        : WriteError(jet::Error::committedButUnflushed(std::move(message)))
+    {
+    }
 };
 
 } // namespace jet::writer
