@@ -55,9 +55,9 @@ std::vector<std::uint32_t> UsageMap::decode(const std::vector<std::uint8_t>& row
             f_.format(), ByteSpan(row),
             [&](std::uint32_t page) { return ByteSpan(mapPageBytes(tx_, page), f_.pageSize); },
             std::uint64_t(1) << 32);
-    } catch (const WriteError&) {
-        throw;
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        if (e.isForUser())
+            throw;
         throw WriteError("a usage map on page " + std::to_string(where_.page) + " is damaged", ErrorKind::Damaged);
     }
 }

@@ -51,7 +51,9 @@ bool FileSource::beginRead()
 {
     try {
         note_ = lockAndRecover(*file_, os::LockKind::Shared).note;
-    } catch (const writer::WriteError& e) {
+    } catch (const Error& e) {
+        if (!e.isForUser())
+            throw;
         throw Error(path_, e.what());
     }
     os::Stamp now;

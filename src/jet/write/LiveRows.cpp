@@ -45,9 +45,9 @@ LiveRow resolveRow(PageTransaction& tx, const WriteFormat& f, const TableDef& ta
         try {
             if (!locateRow(pager, f.format(), table.page, home, holder, bytes, &row.at))
                 throw WriteError(damaged, ErrorKind::Damaged);
-        } catch (const WriteError&) {
-            throw;
-        } catch (const Error&) {
+        } catch (const Error& e) {
+            if (e.isForUser())
+                throw;
             throw WriteError(damaged, ErrorKind::Damaged);
         }
         row.bytes.assign(bytes.begin(), bytes.end());

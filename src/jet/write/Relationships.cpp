@@ -85,7 +85,9 @@ bool alive(PageTransaction& tx, const WriteFormat& f, const TableDef& t, RowId i
     try {
         resolveRow(tx, f, t, id);
         return true;
-    } catch (const WriteError&) {
+    } catch (const Error& e) {
+        if (!e.isForUser())
+            throw;
         return false;
     }
 }
@@ -99,10 +101,8 @@ std::vector<Relationship> readRelationships(PageTransaction& tx, const WriteForm
         Database reader(std::make_unique<TransactionSource>(tx, std::string()));
         if (std::optional<CatalogEntry> e = reader.findTable("MSysRelationships"))
             tdef = e->tableDefPage();
-    } catch (const WriteError&) {
-        throw;
     } catch (const Error& e) {
-        throw WriteError(e);
+        throw Error::forUser(e);
     }
     if (!tdef)
         return {};
@@ -193,7 +193,9 @@ std::vector<RowId> RelationshipKeeper::rowsWithKey(TableDef& t, const std::vecto
             continue;
         try {
             return writer_.indexes().rowsWithKey(tx_, f_, t, ix, *key);
-        } catch (const WriteError&) {
+        } catch (const Error& e) {
+            if (!e.isForUser())
+                throw;
             break;
         }
     }

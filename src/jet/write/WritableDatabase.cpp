@@ -206,10 +206,8 @@ void WriteBatch::forEachRow(const std::string& t, const std::vector<std::string>
                     picked[k] = values[at[k]];
                 visit(picked);
             });
-        } catch (const WriteError&) {
-            throw;
         } catch (const Error& e) {
-            throw WriteError(e);
+            throw Error::forUser(e);
         }
     });
 }
@@ -315,10 +313,8 @@ auto withReader(os::File& file, std::uint32_t pageSize, const std::string& path,
     try {
         Database reader(std::make_unique<TransactionSource>(tx, path));
         return f(reader);
-    } catch (const WriteError&) {
-        throw;
     } catch (const Error& e) {
-        throw WriteError(e);
+        throw Error::forUser(e);
     }
 }
 

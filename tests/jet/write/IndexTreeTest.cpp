@@ -333,7 +333,8 @@ TEST(aTreeThatDoesNotHoldTogetherIsRefusedUntouched)
         try {
             db->insert("Table3", {{"b", "one more"}});
             check::fail(__FILE__, __LINE__, std::string(d.what) + ": the write went through");
-        } catch (const WriteError& e) {
+        } catch (const jet::Error& e) {
+            CHECK(e.isForUser());
             // The reader's walk of the tree finds it before the writer reads the tree.
             if (std::string(e.what()).find(d.message) == std::string::npos ||
                 std::string(e.what()).find("index 0 is damaged") == std::string::npos)

@@ -202,7 +202,8 @@ void runTarget(const Target& t)
     try {
         db->update(table, b, shortRow);
         CHECK(!"an update of a deleted row must fail");
-    } catch (const jet::writer::WriteError& e) {
+    } catch (const jet::Error& e) {
+        CHECK(e.isForUser());
         CHECK(std::string(e.what()).find("deleted") != std::string::npos);
     }
     db.reset();
