@@ -5,7 +5,6 @@
 #include "jet/os/LockWait.h"
 #include "jet/storage/ReadPass.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
 
 #include <array>
 #include <cerrno>

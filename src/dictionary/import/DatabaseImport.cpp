@@ -3,7 +3,7 @@
 #include "jet/create/DatabaseCreator.h"
 #include "jet/os/Leftovers.h"
 #include "jet/os/OsFile.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <unistd.h>
 

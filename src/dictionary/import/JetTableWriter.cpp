@@ -4,7 +4,7 @@
 #include "jet/create/DatabaseCreator.h"
 #include "WordTableSchema.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <stdexcept>
 #include <unordered_set>

@@ -7,7 +7,6 @@
 #include "jet/base/Error.h"
 #include "jet/storage/LockAndRecover.h"
 #include "jet/os/OsFile.h"
-#include "jet/base/WriteError.h"
 
 namespace jet {
 

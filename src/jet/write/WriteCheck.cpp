@@ -7,7 +7,7 @@
 #include "jet/storage/PageTransaction.h"
 #include "jet/storage/TransactionSource.h"
 #include "jet/format/UsageMap.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <map>
 #include <optional>
@@ -91,13 +91,13 @@ CheckedTable WriteCheck::table(const std::string& table, SystemTables system)
             // A new file's catalogue does not list itself yet; it is always defined on page 2.
             out = {"MSysObjects", kCatalogPage};
         } else {
-            throw WriteError("the database has no table named " + table);
+            throw Error::forUser("the database has no table named " + table);
         }
         if (isSystem && system == SystemTables::Refuse)
-            throw WriteError("table " + out.name +
-                                 " is a system table of the database, which this engine does not write; "
-                                 "the file was left unchanged",
-                             ErrorKind::Refused);
+            throw Error::forUser("table " + out.name +
+                                     " is a system table of the database, which this engine does not write; "
+                                     "the file was left unchanged",
+                                 ErrorKind::Refused);
         r_->pager();
         r_->tables.insert_or_assign(out.tdefPage, db.tableDefAt(out.tdefPage, out.name));
     });

@@ -24,7 +24,7 @@
 #include "jet/index/IndexPages.h"
 #include "jet/format/UsageMap.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 namespace fs = std::filesystem;
 using jet::writer::RowValues;

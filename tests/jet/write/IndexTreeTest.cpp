@@ -19,11 +19,10 @@
 #include "jet/storage/Journal.h"
 #include "jet/write/Relationships.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 #include "CheckWriteError.h"
 
 using jet::writer::WritableDatabase;
-using jet::writer::WriteError;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "jet/storage/PageTransaction.h"
 #include "jet/format/UsageMapWriter.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 namespace {
 

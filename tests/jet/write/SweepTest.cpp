@@ -16,7 +16,7 @@
 #include "WriteFixture.h"
 #include "jet/read/Database.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 namespace {
 
