@@ -5,7 +5,6 @@
 #include "jet/os/LockWait.h"
 #include "jet/storage/ReadPass.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
 
 #include <array>
 #include <cerrno>
@@ -81,10 +80,8 @@ auto writing(const std::string& path, F&& f)
                                                                           : db->readOnlyReason()) +
                                             ".");
         return f(*db);
-    } catch (const jet::writer::WriteError& e) {
-        failFrom(e, CursorError::WriteRefused);
     } catch (const jet::Error& e) {
-        failFrom(e, CursorError::NotADatabase);
+        failFrom(e, e.isForUser() ? CursorError::WriteRefused : CursorError::NotADatabase);
     }
 }
 
@@ -141,10 +138,8 @@ TableRead readWordTable(const std::string& path, Language foreignLanguage)
                 fail(CursorError::CannotOpen, path + ": the file cannot be read.");
         }
         return read;
-    } catch (const jet::writer::WriteError& e) {
-        failFrom(e, CursorError::CannotOpen);
     } catch (const jet::Error& e) {
-        failFrom(e, CursorError::NotADatabase);
+        failFrom(e, e.isForUser() ? CursorError::CannotOpen : CursorError::NotADatabase);
     } catch (const std::bad_alloc&) {
         fail(CursorError::CannotOpen, path + ": not enough memory to read the file.");
     }
@@ -159,8 +154,6 @@ std::uint64_t hashUnderLock(const std::string& path)
         if (!hash)
             fail(CursorError::CannotOpen, path + ": the file cannot be read.");
         return *hash;
-    } catch (const jet::writer::WriteError& e) {
-        failFrom(e, CursorError::CannotOpen);
     } catch (const jet::Error& e) {
         failFrom(e, CursorError::CannotOpen);
     }
@@ -205,10 +198,8 @@ void checkShownRow(const std::string& path, const FileStamp& read, Bookmark row,
             if (stored != shown[f])
                 changed("the entry was changed by another program since it was read.");
         }
-    } catch (const jet::writer::WriteError& e) {
-        failFrom(e, CursorError::CannotOpen);
     } catch (const jet::Error& e) {
-        failFrom(e, CursorError::NotADatabase);
+        failFrom(e, e.isForUser() ? CursorError::CannotOpen : CursorError::NotADatabase);
     }
 }
 

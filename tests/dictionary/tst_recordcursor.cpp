@@ -9,6 +9,7 @@
 #include "jet/os/LockWait.h"
 #include "jet/os/OsFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -426,6 +427,42 @@ private slots:
         // The cursor keeps what it had.
         QCOMPARE(cursor.rowCount(), 3);
         QCOMPARE(boxes.uni.boundText(), QString("first"));
+    }
+
+    // An engine failure whose message is already complete for the user (here
+    // a rollback journal beside the file that cannot be read) is told by the
+    // step that met it: a read cannot open the file, a write is refused. A
+    // failure of the reading half is NotADatabase (see above).
+    void engineRefusalsAreToldByTheStepThatMetThem_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("number");
+        QTest::newRow("refresh") << "refresh" << int(CursorError::CannotOpen);
+        QTest::newRow("new row") << "new row" << int(CursorError::WriteRefused);
+        QTest::newRow("edit, the row checked first") << "edit" << int(CursorError::CannotOpen);
+    }
+    void engineRefusalsAreToldByTheStepThatMetThem()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, number);
+        const QString path = makeFile(threeEntries());
+        RecordCursor cursor;
+        Bound boxes;
+        boxes.bindTo(cursor);
+        cursor.setDatabaseName(path);
+        if (step != "refresh") {
+            QVERIFY(!cursor.refresh());
+            if (step == "new row")
+                QVERIFY(!cursor.addNew());
+            boxes.note.type("typed");
+        }
+        const QString journal = path + "-journal";
+        QVERIFY(QDir().mkdir(journal)); // cannot be read as a journal
+        const auto failure = step == "refresh" ? cursor.refresh() : cursor.update();
+        QVERIFY(failure);
+        QCOMPARE(int(failure->number), number);
+        QVERIFY2(QString::fromStdString(failure->description).contains(journal), failure->description.c_str());
+        QVERIFY(QDir().rmdir(journal));
     }
 
     void missingFileAndTable()

@@ -2,7 +2,7 @@
 // dictionary database, Access 2000 (.mdb) unless another format is named.
 #include "Command.h"
 #include "dictionary/import/WordTableSchema.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 #include "jet/create/DatabaseCreator.h"
 
 namespace lexara_mdb {
@@ -19,16 +19,16 @@ int create(const std::vector<std::string>& args, std::ostream& out)
             formatName = args[++i];
             const auto named = jet::writer::newFileFormatNamed(formatName);
             if (!named)
-                throw jet::writer::WriteError("unknown format " + formatName + ": give 2000, 2007, 2010 or 2016");
+                throw jet::Error::forUser("unknown format " + formatName + ": give 2000, 2007, 2010 or 2016");
             format = *named;
         } else if (file.empty() && args[i] != "--format") {
             file = args[i];
         } else {
-            throw jet::writer::WriteError("usage: lexara-mdb create [--format 2000|2007|2010|2016] FILE");
+            throw jet::Error::forUser("usage: lexara-mdb create [--format 2000|2007|2010|2016] FILE");
         }
     }
     if (file.empty())
-        throw jet::writer::WriteError("usage: lexara-mdb create [--format 2000|2007|2010|2016] FILE");
+        throw jet::Error::forUser("usage: lexara-mdb create [--format 2000|2007|2010|2016] FILE");
     jet::writer::createDatabase(file, lexara::import::wordTable(), format);
     out << "created " << file << " (Access " << formatName << ") with table Slovicka\n";
     return 0;

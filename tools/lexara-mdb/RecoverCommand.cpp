@@ -8,7 +8,7 @@
 #include "jet/storage/Journal.h"
 #include "jet/os/LockWait.h"
 #include "jet/os/OsFile.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <cstring>
 
@@ -17,11 +17,10 @@ namespace {
 
 int recover(const std::vector<std::string>& args, std::ostream& out)
 {
-    using jet::writer::WriteError;
     int error = 0;
     auto file = jet::os::File::open(args[0], jet::os::File::Mode::ReadWrite, error);
     if (!file)
-        throw WriteError("cannot open " + args[0] + " for writing: " + std::strerror(error));
+        throw jet::Error::forUser("cannot open " + args[0] + " for writing: " + std::strerror(error));
     const std::string journal = args.size() > 1 ? args[1] : jet::writer::journal::pathFor(*file);
     jet::lockWithin(*file, jet::os::LockKind::Exclusive);
     jet::os::Unlocker unlock(*file);

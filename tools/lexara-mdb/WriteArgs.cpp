@@ -4,7 +4,7 @@
 #include "Numbers.h"
 #include "jet/write/LiveRows.h"
 #include "jet/format/TextEncoder.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <climits>
 #include <cstdint>
@@ -12,8 +12,6 @@
 #include <stdexcept>
 
 namespace lexara_mdb {
-
-using jet::writer::WriteError;
 
 void tellRecovery(const std::string& path, jet::writer::journal::Recovery recovery, const std::string& note)
 {
@@ -38,7 +36,7 @@ std::unique_ptr<jet::writer::WritableDatabase> openForWriting(const std::string&
     auto db = jet::writer::WritableDatabase::open(path);
     tellRecovery(path, db->recovery(), db->journalNote());
     if (db->readOnly())
-        throw WriteError(path + " cannot be written (" + db->readOnlyReason() + ")");
+        throw jet::Error::forUser(path + " cannot be written (" + db->readOnlyReason() + ")");
     return db;
 }
 
@@ -78,9 +76,9 @@ jet::RowId findRowArgument(jet::writer::WritableDatabase& db, const std::string&
     const auto value = parseWholeNumber(id, "an ID", INT32_MIN, INT32_MAX);
     auto rows = db.findRows(table, db.autonumberColumn(table).value_or("ID"), value);
     if (rows.empty())
-        throw WriteError("table " + table + " has no row with ID " + id);
+        throw jet::Error::forUser("table " + table + " has no row with ID " + id);
     if (rows.size() > 1)
-        throw WriteError("table " + table + " has " + std::to_string(rows.size()) + " rows with ID " + id);
+        throw jet::Error::forUser("table " + table + " has " + std::to_string(rows.size()) + " rows with ID " + id);
     return rows.front();
 }
 

@@ -3,7 +3,7 @@
 #include "jet/create/DatabaseCreator.h"
 #include "jet/os/Leftovers.h"
 #include "jet/os/OsFile.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <unistd.h>
 
@@ -158,9 +158,12 @@ ImportReport importIntoDatabase(const DatabaseImportOptions& options, TableWrite
     if (options.rebuild) {
         try {
             jet::writer::replaceDatabase(temporary.path().string(), target.string());
-        } catch (const jet::writer::CommittedButUnflushed& e) {
-            temporary.disarm();
-            committedButUnflushed(options.database, "the file was made anew with " + std::to_string(report.rowsWritten) + " rows", e.what());
+        } catch (const jet::Error& e) {
+            if (e.isCommitted()) {
+                temporary.disarm();
+                committedButUnflushed(options.database, "the file was made anew with " + std::to_string(report.rowsWritten) + " rows", e.what());
+            }
+            throw ImportError(options.database, "", std::string("cannot replace the file: ") + e.what());
         } catch (const std::exception& e) {
             throw ImportError(options.database, "", std::string("cannot replace the file: ") + e.what());
         }

@@ -4,7 +4,7 @@
 #include "jet/create/DatabaseCreator.h"
 #include "WordTableSchema.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <stdexcept>
 #include <unordered_set>
@@ -77,7 +77,9 @@ TableWriter::Count JetTableWriter::appendRows(const std::string& path, const std
                                  std::to_string(count.before + written) + " were expected; nothing was written");
     try {
         batch.commit();
-    } catch (const jet::writer::CommittedButUnflushed& e) {
+    } catch (const jet::Error& e) {
+        if (!e.isCommitted())
+            throw;
         count.unflushed = e.what();   // the rows are in: say so, not "nothing was written"
     }
     return count;

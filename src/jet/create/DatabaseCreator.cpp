@@ -9,7 +9,7 @@
 #include "jet/format/RowSlots.h"
 #include "jet/format/TextEncoder.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <atomic>
 #include <cerrno>
@@ -159,7 +159,7 @@ void writeAll(int fd, const std::vector<std::uint8_t>& b, const std::string& pat
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0)
-            throw WriteError("cannot write " + path + ": " + std::strerror(errno), ErrorKind::InputOutput);
+            throw Error::forUser("cannot write " + path + ": " + std::strerror(errno), ErrorKind::InputOutput);
         done += std::size_t(w);
     }
 }
@@ -210,9 +210,9 @@ void createDatabase(const std::string& path, const NewTable& user, NewFileFormat
     const std::vector<NewTable> system = {catalogTable(), acesTable(), queriesTable(), relationshipsTable()};
     for (const auto& s : system)
         if (text::sameName(s.name, user.name))
-            throw WriteError("a table cannot be named " + user.name);
+            throw Error::forUser("a table cannot be named " + user.name);
     if (user.name.empty() || user.name.size() > 64)
-        throw WriteError("a table name must have from 1 to 64 characters");
+        throw Error::forUser("a table name must have from 1 to 64 characters");
 
     const double created = oleNow();
     std::vector<std::vector<std::uint8_t>> pages(kFirstUserPage + 1);
@@ -251,7 +251,7 @@ void createDatabase(const std::string& path, const NewTable& user, NewFileFormat
     pages[kMapsPage].assign(kPageSize, 0);
     datapage::init(pages[kMapsPage].data(), f, 0, false);
     if (!datapage::store(pages[kMapsPage].data(), f, mapSlots))
-        throw WriteError("the table has too many memo columns");
+        throw Error::forUser("the table has too many memo columns");
 
     // Built under a temporary name, then linked into place so that a
     // half-made file never carries the real name. A journal left at the new
@@ -260,15 +260,15 @@ void createDatabase(const std::string& path, const NewTable& user, NewFileFormat
     const std::string temp = temporaryNameFor(path);
     if (!os::exists(path))
         if (int e = os::remove(journal::pathFor(path)))
-            throw WriteError("cannot remove the stale journal " + journal::pathFor(path) + ": " + std::strerror(e));
+            throw Error::forUser("cannot remove the stale journal " + journal::pathFor(path) + ": " + std::strerror(e));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
-        throw WriteError("cannot create " + temp + ": " + std::strerror(errno), ErrorKind::InputOutput);
+        throw Error::forUser("cannot create " + temp + ": " + std::strerror(errno), ErrorKind::InputOutput);
     try {
         for (const auto& p : pages)
             writeAll(fd, p, temp);
         if (fsync(fd) != 0)
-            throw WriteError("cannot flush " + temp + ": " + std::strerror(errno), ErrorKind::InputOutput);
+            throw Error::forUser("cannot flush " + temp + ": " + std::strerror(errno), ErrorKind::InputOutput);
         ::close(fd);
         fd = -1;
 
@@ -295,11 +295,11 @@ void createDatabase(const std::string& path, const NewTable& user, NewFileFormat
         db.reset();
 
         if (::link(temp.c_str(), path.c_str()) != 0)
-            throw WriteError("cannot create " + path + ": " + std::strerror(errno), ErrorKind::InputOutput);
+            throw Error::forUser("cannot create " + path + ": " + std::strerror(errno), ErrorKind::InputOutput);
         ::unlink(temp.c_str());
         if (int e = os::syncFolderOf(path))
-            throw CommittedButUnflushed(path + " was made, but flushing its folder failed (" +
-                                        std::string(std::strerror(e)) + "); it may not survive a power cut");
+            throw Error::committedButUnflushed(path + " was made, but flushing its folder failed (" +
+                                               std::string(std::strerror(e)) + "); it may not survive a power cut");
     } catch (...) {
         if (fd >= 0)
             ::close(fd);
@@ -329,8 +329,8 @@ void replaceDatabase(const std::string& made, const std::string& target)
         if (!old) {
             if (error == ENOENT)
                 break; // nothing to replace
-            throw WriteError("cannot open " + target + " to lock it before replacing it: " + std::strerror(error),
-                             ErrorKind::InputOutput);
+            throw Error::forUser("cannot open " + target + " to lock it before replacing it: " + std::strerror(error),
+                                 ErrorKind::InputOutput);
         }
         lockWithin(*old, kind);
         // Another program may have replaced it between the open and the lock.
@@ -340,17 +340,18 @@ void replaceDatabase(const std::string& made, const std::string& target)
             held.identity == os::Identity{std::uint64_t(now.st_dev), std::uint64_t(now.st_ino)})
             break;
         if (round >= 10)
-            throw WriteError("cannot lock " + target + ": another program keeps replacing it", ErrorKind::Busy);
+            throw Error::forUser("cannot lock " + target + ": another program keeps replacing it", ErrorKind::Busy);
     }
     if (int e = os::remove(journal::pathFor(target)))
-        throw WriteError("cannot remove the journal " + journal::pathFor(target) + ": " + std::strerror(e));
+        throw Error::forUser("cannot remove the journal " + journal::pathFor(target) + ": " + std::strerror(e));
     if (::rename(made.c_str(), target.c_str()) != 0)
-        throw WriteError("cannot replace " + target + ": " + std::strerror(errno));
+        throw Error::forUser("cannot replace " + target + ": " + std::strerror(errno));
     // The new file is in place from here on: a failure to flush the folder
     // does not undo that.
     if (int e = os::syncFolderOf(target))
-        throw CommittedButUnflushed(target + " was replaced, but flushing its folder failed (" +
-                                    std::string(std::strerror(e)) + "); the new file may not survive a power cut");
+        throw Error::committedButUnflushed(target + " was replaced, but flushing its folder failed (" +
+                                           std::string(std::strerror(e)) +
+                                           "); the new file may not survive a power cut");
 }
 
 } // namespace jet::writer

@@ -23,8 +23,9 @@ enum class NewFileFormat { Access2000, Access2007, Access2010, Access2016 };
 // The format a name gives ("2000", "2007", "2010", "2016"), or nothing.
 std::optional<NewFileFormat> newFileFormatNamed(const std::string& name);
 
-// Throws WriteError; never replaces an existing file. The file is built as
-// PATH.creating-PID-N; what creators that died left so is removed first.
+// Throws an Error for the user; never replaces an existing file. The file is
+// built as PATH.creating-PID-N; what creators that died left so is removed
+// first.
 void createDatabase(const std::string& path, const NewTable& table,
                     NewFileFormat format = NewFileFormat::Access2000);
 
@@ -34,8 +35,8 @@ void createDatabase(const std::string& path, const NewTable& table,
 // change meanwhile, and one that has it open is refused its next change
 // (the file at its path is no longer the one it opened). The old file's
 // journal, which no longer has a file to go with, is removed first. Throws
-// WriteError; CommittedButUnflushed when the file is replaced but the folder
-// could not be flushed afterwards.
+// an Error for the user, marked committed (Error::isCommitted) when the file
+// is replaced but the folder could not be flushed afterwards.
 void replaceDatabase(const std::string& made, const std::string& target);
 
 } // namespace jet::writer

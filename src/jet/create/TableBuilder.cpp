@@ -3,7 +3,7 @@
 
 #include "jet/base/LittleEndian.h"
 #include "jet/format/TextEncoder.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 namespace jet::writer {
 namespace {
@@ -44,11 +44,11 @@ std::vector<std::uint8_t> buildJet4TableDefinition(const NewTable& design, bool 
                                                    std::uint8_t textOrderVersion)
 {
     if (design.columns.empty() || design.columns.size() > 255)
-        throw WriteError("a table needs from 1 to 255 columns");
+        throw Error::forUser("a table needs from 1 to 255 columns");
     for (std::size_t i = 0; i < design.columns.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (text::sameName(design.columns[i].name, design.columns[j].name))
-                throw WriteError("column " + design.columns[i].name + " is named twice");
+                throw Error::forUser("column " + design.columns[i].name + " is named twice");
 
     std::vector<std::uint8_t> b(63, 0);
     b[0] = 0x02;
@@ -69,13 +69,13 @@ std::vector<std::uint8_t> buildJet4TableDefinition(const NewTable& design, bool 
         switch (c.type) {
         case ColumnType::Text:
             if (c.length == 0 || c.length > 255)
-                throw WriteError("text column " + c.name + " must hold from 1 to 255 characters");
+                throw Error::forUser("text column " + c.name + " must hold from 1 to 255 characters");
             length = std::uint16_t(c.length * 2);
             extra = system ? 0 : kCompressedUnicode;
             break;
         case ColumnType::Binary:
             if (c.length == 0 || c.length > 510)
-                throw WriteError("binary column " + c.name + " must hold from 1 to 510 bytes");
+                throw Error::forUser("binary column " + c.name + " must hold from 1 to 510 bytes");
             length = c.length;
             break;
         case ColumnType::Memo:
@@ -87,15 +87,15 @@ std::vector<std::uint8_t> buildJet4TableDefinition(const NewTable& design, bool 
             break;
         case ColumnType::Numeric:
             if (c.precision == 0 || c.precision > 28 || c.scale > c.precision)
-                throw WriteError("Decimal column " + c.name + " must have a precision from 1 to 28 and a scale "
-                                 "no larger");
+                throw Error::forUser("Decimal column " + c.name + " must have a precision from 1 to 28 and a scale "
+                                     "no larger");
             break;
         default:
             if (!fixed)
-                throw WriteError("column " + c.name + " has a type new tables cannot have");
+                throw Error::forUser("column " + c.name + " has a type new tables cannot have");
         }
         if (c.autonumber && c.type != ColumnType::Long)
-            throw WriteError("autonumber column " + c.name + " must be a Long");
+            throw Error::forUser("autonumber column " + c.name + " must be a Long");
         std::uint8_t flags = std::uint8_t((fixed ? kFixed : 0) | kUpdatable | (system ? kSystemColumn : 0) |
                                           (c.autonumber ? kAutonumber : 0));
         std::uint8_t e[25] = {};
@@ -123,7 +123,7 @@ std::vector<std::uint8_t> buildJet4TableDefinition(const NewTable& design, bool 
         entries.insert(entries.end(), e, e + 25);
     }
     if (maps.longValueMaps.size() != longValues)
-        throw WriteError("internal: long-value maps do not match the columns");
+        throw Error::forUser("internal: long-value maps do not match the columns");
 
     bytes::put16(&b[41], std::uint32_t(design.columns.size()));
     bytes::put16(&b[43], varCount);
@@ -134,7 +134,7 @@ std::vector<std::uint8_t> buildJet4TableDefinition(const NewTable& design, bool 
     for (const NewColumn& c : design.columns) {
         std::u16string name = utf8ToUtf16(c.name);
         if (name.empty() || name.size() > 64)
-            throw WriteError("a column name must have from 1 to 64 characters");
+            throw Error::forUser("a column name must have from 1 to 64 characters");
         append16(b, std::uint32_t(name.size() * 2));
         for (char16_t u : name)
             append16(b, u);
@@ -151,7 +151,7 @@ std::vector<std::uint8_t> buildJet4TableDefinition(const NewTable& design, bool 
     }
     append16(b, 0xFFFF);
     if (b.size() > kPageSize)
-        throw WriteError("the table definition does not fit one page");
+        throw Error::forUser("the table definition does not fit one page");
     bytes::put32(&b[8], std::uint32_t(b.size()));
     bytes::put16(&b[2], std::uint32_t(kPageSize - b.size() - 8));
     b.resize(kPageSize, 0);

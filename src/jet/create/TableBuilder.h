@@ -34,8 +34,8 @@ struct TableMaps {
 // Fixed storage size of a column type; 0 for variable-length types.
 std::uint16_t fixedSizeOf(std::uint8_t type);
 
-// Throws WriteError when the design has no columns, duplicate names or an
-// unsupported type. Texts sort in the General order of the version given
+// Throws an Error for the user when the design has no columns, duplicate names
+// or an unsupported type. Texts sort in the General order of the version given
 // (0: Access 2000-2007, 1: Access 2010 and later).
 std::vector<std::uint8_t> buildJet4TableDefinition(const NewTable& design, bool system, const TableMaps& maps,
                                                    std::uint8_t textOrderVersion = 0);

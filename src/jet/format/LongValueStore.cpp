@@ -5,7 +5,7 @@
 #include "jet/storage/PageTransaction.h"
 #include "jet/format/RowSlots.h"
 #include "jet/format/UsageMapWriter.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 namespace jet::writer {
 namespace {
@@ -59,7 +59,7 @@ RowId LongValueStore::addRow(const TableDef& table, const Column& column,
     auto slots = datapage::slots(tx_.read(page), f_);
     slots.push_back({0, row});
     if (!datapage::store(tx_.modify(page), f_, slots))
-        throw WriteError("a long value does not fit its page");
+        throw Error::forUser("a long value does not fit its page");
     lastPage_[key] = page;
     return RowId{page, std::uint16_t(slots.size() - 1)};
 }
@@ -68,7 +68,7 @@ std::vector<std::uint8_t> LongValueStore::store(const TableDef& table, const Col
                                                 const std::vector<std::uint8_t>& data)
 {
     if (data.size() > kLengthMask)
-        throw WriteError("the value for column " + column.name + " is too long");
+        throw Error::forUser("the value for column " + column.name + " is too long");
     std::vector<std::uint8_t> field(12, 0);
     const std::uint32_t length = std::uint32_t(data.size());
     if (data.size() <= kInlineLimit) {
@@ -116,10 +116,11 @@ void LongValueStore::release(const TableDef& table, const Column& column,
     bool chain = ref.kind == LongValueKind::Chain;
     for (int guard = 0; guard < 100000 && at.page != 0; ++guard) {
         if (at.page >= tx_.pageCount() || !datapage::isLongValuePage(tx_.read(at.page)))
-            throw WriteError("a long value points outside its pages; the row was left as it is", ErrorKind::Damaged);
+            throw Error::forUser("a long value points outside its pages; the row was left as it is",
+                                 ErrorKind::Damaged);
         auto slots = datapage::slots(tx_.read(at.page), f_);
         if (at.row >= slots.size())
-            throw WriteError("a long value points to a missing row; the row was left as it is", ErrorKind::Damaged);
+            throw Error::forUser("a long value points to a missing row; the row was left as it is", ErrorKind::Damaged);
         RowId next{0, 0};
         if (chain && slots[at.row].bytes.size() >= 4)
             next = rowIdFromPointer(bytes::get32(&slots[at.row].bytes[0]));

@@ -2,7 +2,7 @@
 
 #include "jet/base/LittleEndian.h"
 #include "jet/format/RowCodec.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,7 @@
 namespace jet::writer {
 namespace {
 
-[[noreturn]] void damaged() { throw WriteError("a row of the table is damaged", ErrorKind::Damaged); }
+[[noreturn]] void damaged() { throw Error::forUser("a row of the table is damaged", ErrorKind::Damaged); }
 
 } // namespace
 
@@ -53,7 +53,7 @@ std::vector<std::uint8_t> joinRow(const TableDef& t, const WriteFormat& f, const
             mask[c.number / 8] |= std::uint8_t(1 << (c.number % 8));
         if (c.type != ColumnType::Boolean && c.isFixed() && cells[i].present) {
             if (cells[i].bytes.size() != c.length)
-                throw WriteError("a value for column " + c.name + " has the wrong size");
+                throw Error::forUser("a value for column " + c.name + " has the wrong size");
             std::memcpy(&out[head + c.fixedOffset], cells[i].bytes.data(), c.length);
         }
     }
@@ -94,13 +94,13 @@ std::vector<std::uint8_t> joinRow(const TableDef& t, const WriteFormat& f, const
     out.insert(out.end(), mask.begin(), mask.end());
 
     if (out.size() > f.pageSize - f.rowTableAt() - 2)
-        throw WriteError("the row is too large for a page of the database");
+        throw Error::forUser("the row is too large for a page of the database");
     // The row must read back exactly as it was meant.
     std::vector<Cell> back = splitRow(t, f, out);
     for (std::size_t i = 0; i < cells.size(); ++i)
         if (back[i].present != cells[i].present || (cells[i].present && back[i].bytes != cells[i].bytes &&
                                                      t.columns[i].type != ColumnType::Boolean))
-            throw WriteError("the row cannot be laid out in this format");
+            throw Error::forUser("the row cannot be laid out in this format");
     return out;
 }
 

@@ -21,9 +21,10 @@ struct Cell {
     std::vector<std::uint8_t> bytes;
 };
 
-// Cells indexed like table.columns. Throws WriteError on a damaged row.
+// Cells indexed like table.columns. Throws an Error for the user on a damaged
+// row.
 std::vector<Cell> splitRow(const TableDef& table, const WriteFormat& f, const std::vector<std::uint8_t>& row);
-// Throws WriteError when the row is too large for a page.
+// Throws an Error for the user when the row is too large for a page.
 std::vector<std::uint8_t> joinRow(const TableDef& table, const WriteFormat& f, const std::vector<Cell>& cells);
 
 } // namespace jet::writer

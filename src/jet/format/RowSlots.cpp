@@ -2,7 +2,7 @@
 
 #include "jet/format/DataPage.h"
 #include "jet/base/LittleEndian.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <cstring>
 #include <string>
@@ -14,7 +14,7 @@ std::size_t rowCount(const std::uint8_t* page, const WriteFormat& f)
     try {
         return pageRowCount(f.format(), ByteSpan(page, f.pageSize));
     } catch (const Error&) {
-        throw WriteError("a data page has a damaged row table", ErrorKind::Damaged);
+        throw Error::forUser("a data page has a damaged row table", ErrorKind::Damaged);
     }
 }
 
@@ -30,7 +30,7 @@ std::vector<Slot> slots(const std::uint8_t* page, const WriteFormat& f)
     try {
         n = pageRowCount(format, bytes);
     } catch (const Error&) {
-        throw WriteError("a data page has a damaged row table", ErrorKind::Damaged);
+        throw Error::forUser("a data page has a damaged row table", ErrorKind::Damaged);
     }
     std::vector<Slot> out(n);
     for (std::uint16_t i = 0; i < n; ++i) {
@@ -42,7 +42,7 @@ std::vector<Slot> slots(const std::uint8_t* page, const WriteFormat& f)
         } catch (const Error&) {
         }
         if (!fits)
-            throw WriteError("a data page has a damaged row offset", ErrorKind::Damaged);
+            throw Error::forUser("a data page has a damaged row offset", ErrorKind::Damaged);
         out[i].flags = std::uint16_t((s.deleted ? kDeleted : 0) | (s.overflow ? kPointer : 0));
         out[i].bytes.assign(page + s.start, page + s.end);
     }
@@ -53,7 +53,7 @@ Slot slot(const std::uint8_t* page, const WriteFormat& f, std::uint32_t row)
 {
     auto all = slots(page, f);
     if (row >= all.size())
-        throw WriteError("row " + std::to_string(row) + " does not exist on its page");
+        throw Error::forUser("row " + std::to_string(row) + " does not exist on its page");
     return all[row];
 }
 

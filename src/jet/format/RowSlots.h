@@ -22,7 +22,7 @@ struct Slot {
 };
 
 std::vector<Slot> slots(const std::uint8_t* page, const WriteFormat& f);
-Slot slot(const std::uint8_t* page, const WriteFormat& f, std::uint32_t row); // throws WriteError
+Slot slot(const std::uint8_t* page, const WriteFormat& f, std::uint32_t row); // throws an Error for the user
 std::size_t rowCount(const std::uint8_t* page, const WriteFormat& f);
 std::size_t freeSpace(const std::uint8_t* page);
 // Whether a row of this size still goes onto the page.

@@ -5,7 +5,6 @@
 #include "jet/storage/PageTransaction.h"
 #include "jet/storage/Pager.h"
 #include "jet/storage/TransactionSource.h"
-#include "jet/base/WriteError.h"
 
 #include <memory>
 
@@ -21,11 +20,11 @@ TableDef readTable(PageTransaction& tx, const WriteFormat& f, std::uint32_t page
         def = readTableDef(pager, f.format(), f.codePage, page, std::move(name));
     } catch (const Error& e) {
         if (e.kind() == ErrorKind::InputOutput)
-            throw WriteError(e); // the disk failed, not the definition
-        throw WriteError(damaged, ErrorKind::Damaged);
+            throw Error::forUser(e); // the disk failed, not the definition
+        throw Error::forUser(damaged, ErrorKind::Damaged);
     }
     if (def.logicalIndexes.size() > 1000 || def.realIndexes.size() > 1000)
-        throw WriteError(damaged, ErrorKind::Damaged);
+        throw Error::forUser(damaged, ErrorKind::Damaged);
     return def;
 }
 

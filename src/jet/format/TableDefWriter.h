@@ -13,8 +13,9 @@ namespace jet::writer {
 
 class PageTransaction;
 
-// The definition starting on page `page` (following its page chain). Throws
-// WriteError (kind Damaged) for a definition that does not hold together.
+// The definition starting on page `page` (following its page chain). Throws an
+// Error for the user (kind Damaged) for a definition that does not hold
+// together.
 TableDef readTable(PageTransaction& tx, const WriteFormat& f, std::uint32_t page, std::string name = {});
 // Writes table.rowCount and table.autoNumber to its first definition page.
 void storeCounts(PageTransaction& tx, const WriteFormat& f, const TableDef& table);

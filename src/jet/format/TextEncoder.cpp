@@ -1,7 +1,7 @@
 #include "jet/format/TextEncoder.h"
 
 #include "jet/format/TextCodec.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 #include "text/CodePage.h"
 
 #include <cstdio>
@@ -28,7 +28,7 @@ std::u16string utf8ToUtf16(std::string_view utf8)
         char32_t c = 0;
         auto len = text::decodeUtf8Char(utf8, pos, c);
         if (!len)
-            throw WriteError("the text is not valid UTF-8 (at byte " + std::to_string(pos) + ")");
+            throw Error::forUser("the text is not valid UTF-8 (at byte " + std::to_string(pos) + ")");
         pos += *len;
         if (c >= 0x10000) {
             c -= 0x10000;
@@ -70,10 +70,10 @@ std::vector<std::uint8_t> encodeJet3Text(text::CodePage page, std::string_view u
     text::EncodeResult r = text::encodeFromUtf8(page, utf8);
     if (!r.ok) {
         if (r.badChar == 0)
-            throw WriteError("the text for column " + column + " is not valid UTF-8");
-        throw WriteError("the character " + describe(r.badChar) + " in column " + column +
-                         " cannot be stored in this database's code page (Windows-" +
-                         std::to_string(int(page)) + ")");
+            throw Error::forUser("the text for column " + column + " is not valid UTF-8");
+        throw Error::forUser("the character " + describe(r.badChar) + " in column " + column +
+                             " cannot be stored in this database's code page (Windows-" +
+                             std::to_string(int(page)) + ")");
     }
     return std::vector<std::uint8_t>(r.bytes.begin(), r.bytes.end());
 }

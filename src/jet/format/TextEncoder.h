@@ -13,13 +13,14 @@
 
 namespace jet::writer {
 
-// UTF-8 to UTF-16 code units; throws WriteError on malformed UTF-8.
+// UTF-8 to UTF-16 code units; throws an Error for the user on malformed UTF-8.
 std::u16string utf8ToUtf16(std::string_view utf8);
 
 // compress: the column allows the compressed form.
 std::vector<std::uint8_t> encodeJet4Text(std::string_view utf8, bool compress);
 
-// Throws WriteError naming the character and the column when the code page cannot hold it.
+// Throws an Error for the user naming the character and the column when the
+// code page cannot hold it.
 std::vector<std::uint8_t> encodeJet3Text(text::CodePage page, std::string_view utf8, const std::string& column);
 
 } // namespace jet::writer

@@ -5,7 +5,7 @@
 #include "jet/format/RowSlots.h"
 #include "jet/storage/PageTransaction.h"
 #include "jet/format/UsageMap.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +18,7 @@ namespace {
 const std::uint8_t* mapPageBytes(PageTransaction& tx, std::uint32_t page)
 {
     if (page >= tx.pageCount() || tx.read(page)[0] != kPageUsageMap)
-        throw WriteError("a usage map points to page " + std::to_string(page) + ", which is not a map page", ErrorKind::Damaged);
+        throw Error::forUser("a usage map points to page " + std::to_string(page) + ", which is not a map page", ErrorKind::Damaged);
     return tx.read(page);
 }
 
@@ -29,11 +29,11 @@ UsageMap::UsageMap(PageTransaction& tx, const WriteFormat& f, RowId where) : tx_
 std::vector<std::uint8_t> UsageMap::load() const
 {
     if (where_.page >= tx_.pageCount() || tx_.read(where_.page)[0] != 0x01)
-        throw WriteError("a usage map is said to lie on page " + std::to_string(where_.page) +
-                         ", which is not a data page");
+        throw Error::forUser("a usage map is said to lie on page " + std::to_string(where_.page) +
+                             ", which is not a data page");
     auto s = datapage::slot(tx_.read(where_.page), f_, where_.row);
     if (s.bytes.size() < 5 || (s.bytes[0] != kMapInline && s.bytes[0] != kMapReference))
-        throw WriteError("a usage map on page " + std::to_string(where_.page) + " is damaged", ErrorKind::Damaged);
+        throw Error::forUser("a usage map on page " + std::to_string(where_.page) + " is damaged", ErrorKind::Damaged);
     return s.bytes;
 }
 
@@ -43,7 +43,7 @@ void UsageMap::save(const std::vector<std::uint8_t>& row)
     auto all = datapage::slots(page, f_);
     all[where_.row].bytes = row;
     if (!datapage::store(tx_.modify(where_.page), f_, all))
-        throw WriteError("a usage map no longer fits its page");
+        throw Error::forUser("a usage map no longer fits its page");
 }
 
 // The reader's decoding of the map's row (UsageMap.h). The database's map of
@@ -55,10 +55,10 @@ std::vector<std::uint32_t> UsageMap::decode(const std::vector<std::uint8_t>& row
             f_.format(), ByteSpan(row),
             [&](std::uint32_t page) { return ByteSpan(mapPageBytes(tx_, page), f_.pageSize); },
             std::uint64_t(1) << 32);
-    } catch (const WriteError&) {
-        throw;
-    } catch (const Error&) {
-        throw WriteError("a usage map on page " + std::to_string(where_.page) + " is damaged", ErrorKind::Damaged);
+    } catch (const Error& e) {
+        if (e.isForUser())
+            throw;
+        throw Error::forUser("a usage map on page " + std::to_string(where_.page) + " is damaged", ErrorKind::Damaged);
     }
 }
 
@@ -104,7 +104,7 @@ void UsageMap::setBit(std::vector<std::uint8_t>& row, std::uint32_t page, bool o
     const std::uint32_t perPage = (f_.pageSize - 4) * 8;
     std::size_t k = page / perPage;
     if (1 + 4 * k + 4 > row.size())
-        throw WriteError("the database is too large for a table's usage map");
+        throw Error::forUser("the database is too large for a table's usage map");
     std::uint32_t mapPage = bytes::get32(&row[1 + 4 * k]);
     if (mapPage == 0) {
         if (!on)
@@ -139,10 +139,10 @@ void UsageMap::addOwned(std::uint32_t page, std::uint32_t owner)
         fits = owner == 0 ? datapage::isLongValuePage(p) : p[0] == kPageData && datapage::owner(p) == owner;
     }
     if (!fits)
-        throw WriteError("the writer was about to list page " + std::to_string(page) +
-                             (owner == 0 ? " as a long-value page" : " as a data page of the table on page " + std::to_string(owner)) +
-                             ", which it is not; the file was left unchanged",
-                         ErrorKind::Damaged);
+        throw Error::forUser("the writer was about to list page " + std::to_string(page) +
+                                 (owner == 0 ? " as a long-value page" : " as a data page of the table on page " + std::to_string(owner)) +
+                                 ", which it is not; the file was left unchanged",
+                             ErrorKind::Damaged);
     add(page);
 }
 

@@ -4,7 +4,7 @@
 #include "jet/base/LittleEndian.h"
 #include "jet/storage/Pager.h"
 #include "jet/base/Rc4.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <cstring>
 #include <memory>
@@ -27,8 +27,7 @@ WriteFormat readWriteFormat(const std::uint8_t* page0, std::size_t size)
         Pager pager(std::make_unique<MemorySource>(std::string(), std::vector<std::uint8_t>(page0, page0 + size)));
         h = readHeader(pager);
     } catch (const Error& e) {
-        WriteError refused("the database " + e.reason(), e.kind());
-        throw refused;
+        throw Error::forUser("the database " + e.reason(), e.kind());
     }
     WriteFormat f;
     f.version = h.version;
@@ -37,9 +36,9 @@ WriteFormat readWriteFormat(const std::uint8_t* page0, std::size_t size)
     if (!f.jet4) {
         auto page = text::codePageFromNumber(h.codePage);
         if (!page)
-            throw WriteError("the database uses code page " + std::to_string(h.codePage) +
-                                 ", which this engine does not write",
-                             ErrorKind::Unsupported);
+            throw Error::forUser("the database uses code page " + std::to_string(h.codePage) +
+                                     ", which this engine does not write",
+                                 ErrorKind::Unsupported);
         f.codePage = *page;
     }
     return f;

@@ -29,8 +29,9 @@ struct WriteFormat {
     std::size_t usageMapRowSize() const { return jet4 ? 69 : 133; }
 };
 
-// Reads the format from the first page; throws WriteError for anything this
-// engine does not write (an unknown version, a password, encrypted files).
+// Reads the format from the first page; throws an Error for the user for
+// anything this engine does not write (an unknown version, a password,
+// encrypted files).
 WriteFormat readWriteFormat(const std::uint8_t* page0, std::size_t size);
 
 // The header of the first page is scrambled with a fixed RC4 key; this

@@ -6,7 +6,7 @@
 #include "jet/storage/Pager.h"
 #include "jet/storage/TransactionSource.h"
 #include "jet/format/UsageMapWriter.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <algorithm>
 #include <cstring>
@@ -264,7 +264,7 @@ private:
 
 void refuse(const TableDef& t, const std::string& why)
 {
-    throw WriteError("an index of table " + t.name + " " + why + "; nothing was written");
+    throw Error::forUser("an index of table " + t.name + " " + why + "; nothing was written");
 }
 
 std::size_t keyLength(const Entry& e) { return e.size() - kPointerSize; }

@@ -32,7 +32,7 @@ struct TreeShape {
 // Reads the tree and proves it understood it: every page encodes again to
 // its own bytes, entries ascend, leaves are linked in order, each
 // intermediate entry names the last entry below it, and the index's map of
-// pages lists every page. Throws WriteError otherwise.
+// pages lists every page. Throws an Error for the user otherwise.
 TreeShape readTree(PageTransaction& tx, const WriteFormat& f, const TableDef& table, const RealIndex& index);
 
 // Lays entries out as a fresh tree: the root on the index's first page,

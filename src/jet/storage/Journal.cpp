@@ -2,7 +2,7 @@
 
 #include "jet/base/LittleEndian.h"
 #include "jet/os/OsFile.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <algorithm>
 #include <memory>
@@ -29,7 +29,7 @@ std::uint64_t fnv1a(const std::uint8_t* p, std::size_t n)
 
 [[noreturn]] void fail(const std::string& what, int error)
 {
-    throw WriteError(what + ": " + std::strerror(error > 0 ? error : EIO));
+    throw Error::forUser(what + ": " + std::strerror(error > 0 ? error : EIO));
 }
 
 void put64(std::uint8_t* p, std::uint64_t v)
@@ -329,7 +329,7 @@ Outcome recover(os::File& db)
     }
     Found f = find(pathFor(db));
     if (f.shape != Found::Shape::Complete)
-        throw WriteError("the rollback journal " + pathFor(db) + " changed while it was being read");
+        throw Error::forUser("the rollback journal " + pathFor(db) + " changed while it was being read");
     rollBack(db, f);
     remove(db);
     return {Recovery::RolledBack, {}};
@@ -342,21 +342,22 @@ std::string recoverCopy(os::File& db, const std::string& journalPath)
     const std::string unchanged = "; nothing was changed";
     switch (f.shape) {
     case Found::Shape::Absent:
-        throw WriteError(refused + "there is no such journal" + unchanged);
+        throw Error::forUser(refused + "there is no such journal" + unchanged);
     case Found::Shape::Incomplete:
-        throw WriteError(refused + "the journal is incomplete (cut short before the change it was made for "
-                                   "began, so that change never reached the database)" + unchanged);
+        throw Error::forUser(refused + "the journal is incomplete (cut short before the change it was made for "
+                                       "began, so that change never reached the database)" + unchanged);
     case Found::Shape::OlderKind:
-        throw WriteError(refused + "the journal is of an older kind that does not say which database it was made for" +
-                         unchanged);
+        throw Error::forUser(refused +
+                             "the journal is of an older kind that does not say which database it was made for" +
+                             unchanged);
     case Found::Shape::NotAJournal:
-        throw WriteError(refused + "it cannot be a rollback journal: " + f.why + unchanged);
+        throw Error::forUser(refused + "it cannot be a rollback journal: " + f.why + unchanged);
     case Found::Shape::Complete:
         break;
     }
     const std::string why = mismatch(db, f, false);
     if (!why.empty())
-        throw WriteError(refused + why + unchanged);
+        throw Error::forUser(refused + why + unchanged);
     const std::uint32_t pages = rollBack(db, f);
     const std::string journal = f.file->path();
     f.file.reset();

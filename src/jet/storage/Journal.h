@@ -40,7 +40,7 @@ std::string pathFor(const os::File& db);
 bool exists(const std::string& databasePath);
 
 // Writes and flushes the journal of db (file and folder). headerPage is page
-// 0 as it was before the change. Throws WriteError.
+// 0 as it was before the change. Throws an Error for the user.
 void write(const os::File& db, std::uint32_t pageSize, std::uint64_t originalSize,
            const std::vector<std::uint8_t>& headerPage, const std::vector<SavedPage>& pages);
 
@@ -62,19 +62,19 @@ struct Outcome {
     std::string message; // for Foreign
 };
 // Puts a leftover journal of db back into it (db open for writing; the caller
-// holds the exclusive lock). Throws WriteError.
+// holds the exclusive lock). Throws an Error for the user.
 Outcome recover(os::File& db);
 
 // Rolls back a journal that was copied or moved together with its database
 // (automatic recovery leaves it alone, as it names another file): only a
-// complete journal whose recorded length and header page match db as it is
-// now, whatever file it was made for. db is open for writing and the caller
-// holds its exclusive lock. Returns what was done; throws WriteError saying
-// why it refused, and then nothing was changed. The journal is read a piece
-// at a time, and removed after the rollback.
+// complete journal whose recorded length and header page match db as it is now,
+// whatever file it was made for. db is open for writing and the caller holds
+// its exclusive lock. Returns what was done; throws an Error for the user
+// saying why it refused, and then nothing was changed. The journal is read a
+// piece at a time, and removed after the rollback.
 std::string recoverCopy(os::File& db, const std::string& journalPath);
 
-// Flushes the folder that holds path. Throws WriteError.
+// Flushes the folder that holds path. Throws an Error for the user.
 void syncFolderOf(const std::string& path);
 
 } // namespace jet::writer::journal

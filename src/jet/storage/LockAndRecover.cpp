@@ -1,15 +1,13 @@
 #include "jet/storage/LockAndRecover.h"
 
 #include "jet/os/LockWait.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
 
 namespace jet {
-
-using writer::WriteError;
 namespace journal = writer::journal;
 
 namespace {
@@ -53,8 +51,8 @@ LockOutcome lockAndRecover(os::File& file, os::LockKind kind, bool mayWrite)
         }
         file.unlock();
         if (round >= 3)
-            throw WriteError(file.path() + " still has an unfinished change (" + journal::pathFor(file) +
-                             ") after rolling it back");
+            throw Error::forUser(file.path() + " still has an unfinished change (" + journal::pathFor(file) +
+                                 ") after rolling it back");
 
         // Roll it back under the exclusive lock, then take the wanted lock again.
         std::unique_ptr<os::File> writable;
@@ -69,8 +67,8 @@ LockOutcome lockAndRecover(os::File& file, os::LockKind kind, bool mayWrite)
                     lockOrThrow(file, kind);
                     return out;
                 }
-                throw WriteError(file.path() + " has an unfinished change (" + journal::pathFor(file) +
-                                 ") left by a writer that stopped; open it once with write access to roll it back");
+                throw Error::forUser(file.path() + " has an unfinished change (" + journal::pathFor(file) +
+                                     ") left by a writer that stopped; open it once with write access to roll it back");
             }
             target = writable.get();
         } else if (!canWrite) {
@@ -78,8 +76,8 @@ LockOutcome lockAndRecover(os::File& file, os::LockKind kind, bool mayWrite)
                 lockOrThrow(file, kind);
                 return out;
             }
-            throw WriteError(file.path() + " has an unfinished change (" + journal::pathFor(file) +
-                             ") left by a writer that stopped, and its folder cannot be written to roll it back");
+            throw Error::forUser(file.path() + " has an unfinished change (" + journal::pathFor(file) +
+                                 ") left by a writer that stopped, and its folder cannot be written to roll it back");
         }
         lockOrThrow(*target, os::LockKind::Exclusive);
         journal::Outcome r;

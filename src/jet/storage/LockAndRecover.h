@@ -20,9 +20,9 @@ struct LockOutcome {
     std::string note; // why a journal beside the file was left alone
 };
 
-// Returns with the lock of the given kind held on file. Throws
-// writer::WriteError when the lock cannot be had or a leftover journal cannot
-// be rolled back here.
+// Returns with the lock of the given kind held on file. Throws a jet::Error
+// when the lock cannot be had (kind Busy past the wait, see LockWait.h), one
+// for the user when a leftover journal cannot be rolled back here.
 // With mayWrite false the file is never written: a leftover journal is then
 // an error, as for a reader without write access.
 LockOutcome lockAndRecover(os::File& file, os::LockKind kind, bool mayWrite = true);

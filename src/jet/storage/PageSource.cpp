@@ -7,7 +7,6 @@
 #include "jet/base/Error.h"
 #include "jet/storage/LockAndRecover.h"
 #include "jet/os/OsFile.h"
-#include "jet/base/WriteError.h"
 
 namespace jet {
 
@@ -62,7 +61,9 @@ bool FileSource::beginRead()
 {
     try {
         note_ = lockAndRecover(*file_, os::LockKind::Shared).note;
-    } catch (const writer::WriteError& e) {
+    } catch (const Error& e) {
+        if (!e.isForUser())
+            throw;
         throw Error(path_, e.what());
     }
     os::Stamp now;

@@ -2,7 +2,7 @@
 
 #include "jet/storage/Journal.h"
 #include "jet/os/OsFile.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +16,7 @@ PageTransaction::PageTransaction(os::File& file, std::uint32_t pageSize)
     : file_(file), path_(file.path()), pageSize_(pageSize)
 {
     if (int e = file_.size(originalSize_))
-        throw WriteError("cannot read the size of " + path_ + ": " + std::strerror(e), ErrorKind::InputOutput);
+        throw Error::forUser("cannot read the size of " + path_ + ": " + std::strerror(e), ErrorKind::InputOutput);
     originalPages_ = std::uint32_t(originalSize_ / pageSize_);
     pageCount_ = originalPages_;
 }
@@ -27,11 +27,11 @@ PageTransaction::Page& PageTransaction::load(std::uint32_t number)
     if (it != pages_.end())
         return it->second;
     if (number >= pageCount_)
-        throw WriteError(path_ + ": page " + std::to_string(number) + " lies beyond the end of the file", ErrorKind::Damaged);
+        throw Error::forUser(path_ + ": page " + std::to_string(number) + " lies beyond the end of the file", ErrorKind::Damaged);
     Page page;
     page.bytes.resize(pageSize_);
     if (file_.read(std::uint64_t(number) * pageSize_, page.bytes) != 0)
-        throw WriteError("cannot read page " + std::to_string(number) + " of " + path_);
+        throw Error::forUser("cannot read page " + std::to_string(number) + " of " + path_);
     return pages_.emplace(number, std::move(page)).first->second;
 }
 
@@ -61,7 +61,7 @@ std::uint8_t* PageTransaction::modify(std::uint32_t number)
 std::uint32_t PageTransaction::append()
 {
     if (pageCount_ >= 0x00FFFFFF)
-        throw WriteError(path_ + ": the database has reached the largest size the format allows");
+        throw Error::forUser(path_ + ": the database has reached the largest size the format allows");
     std::uint32_t number = pageCount_++;
     Page page;
     page.bytes.assign(pageSize_, 0);
@@ -98,9 +98,9 @@ void PageTransaction::commit()
     try {
         for (std::uint32_t number : dirty)
             if (int e = file_.write(std::uint64_t(number) * pageSize_, pages_[number].bytes))
-                throw WriteError("cannot write " + path_ + ": " + std::strerror(e), ErrorKind::InputOutput);
+                throw Error::forUser("cannot write " + path_ + ": " + std::strerror(e), ErrorKind::InputOutput);
         if (int e = file_.sync())
-            throw WriteError("cannot flush " + path_ + ": " + std::strerror(e), ErrorKind::InputOutput);
+            throw Error::forUser("cannot flush " + path_ + ": " + std::strerror(e), ErrorKind::InputOutput);
     } catch (...) {
         // Put the file back as it was; if even that fails the journal stays
         // and the next reader or writer to take the lock rolls it back.
@@ -117,8 +117,8 @@ void PageTransaction::commit()
         // is not made. Once it is gone the change stands, whatever failed after.
         if (os::exists(journal::pathFor(file_)))
             throw;
-        throw CommittedButUnflushed("the change to " + path_ + " is made, but " + e.what() +
-                                    "; it may not survive a power cut");
+        throw Error::committedButUnflushed("the change to " + path_ + " is made, but " + e.what() +
+                                           "; it may not survive a power cut");
     }
     for (auto& [number, page] : pages_) {
         page.dirty = false;

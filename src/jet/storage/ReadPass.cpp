@@ -2,7 +2,7 @@
 
 #include "jet/storage/LockAndRecover.h"
 #include "jet/os/OsFile.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <cstring>
 
@@ -13,7 +13,7 @@ ReadPass::ReadPass(const std::string& path)
     int error = 0;
     file_ = os::File::open(path, os::File::Mode::Read, error);
     if (!file_)
-        throw WriteError("cannot open " + path + ": " + std::strerror(error));
+        throw Error::forUser("cannot open " + path + ": " + std::strerror(error));
     const LockOutcome o = lockAndRecover(*file_, os::LockKind::Shared);
     recovery_ = o.recovery;
     note_ = o.note;

@@ -22,7 +22,7 @@ namespace jet::writer {
 
 class ReadPass {
 public:
-    explicit ReadPass(const std::string& path); // throws WriteError
+    explicit ReadPass(const std::string& path); // throws an Error for the user
     ~ReadPass();
     ReadPass(const ReadPass&) = delete;
     ReadPass& operator=(const ReadPass&) = delete;

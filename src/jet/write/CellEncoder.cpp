@@ -5,7 +5,7 @@
 
 #include "jet/base/LittleEndian.h"
 #include "jet/format/TextEncoder.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <cerrno>
 #include <cmath>
@@ -17,7 +17,7 @@ namespace {
 
 [[noreturn]] void bad(const Column& c, const std::string& text, const std::string& what)
 {
-    throw WriteError("\"" + text + "\" is not " + what + " (column " + c.name + ")");
+    throw Error::forUser("\"" + text + "\" is not " + what + " (column " + c.name + ")");
 }
 
 long long parseInteger(const Column& c, const std::string& text, long long lo, long long hi)
@@ -83,7 +83,7 @@ double parseDate(const Column& c, const std::string& text)
 std::vector<std::uint8_t> decimalBytes(const Column& c, const WriteFormat& f, const std::string& text)
 {
     if (!f.jet4)
-        throw WriteError("column " + c.name + " is a Decimal of a kind this engine does not write");
+        throw Error::forUser("column " + c.name + " is a Decimal of a kind this engine does not write");
     std::string why;
     const auto d = parseDecimal(text, c.precision, c.scale, why);
     if (!d)
@@ -163,8 +163,8 @@ Cell encodeCell(const TableDef& table, const Column& c, const WriteFormat& f,
         std::size_t chars = f.jet4 ? utf8ToUtf16(t).size() : cell.bytes.size();
         std::size_t limit = f.jet4 ? c.length / 2 : c.length;
         if (chars > limit)
-            throw WriteError("the text for column " + c.name + " is " + std::to_string(chars) +
-                             " characters long; the column holds at most " + std::to_string(limit));
+            throw Error::forUser("the text for column " + c.name + " is " + std::to_string(chars) +
+                                 " characters long; the column holds at most " + std::to_string(limit));
         break;
     }
     case ColumnType::Memo:
@@ -175,8 +175,8 @@ Cell encodeCell(const TableDef& table, const Column& c, const WriteFormat& f,
         break;
     case ColumnType::Binary:
         if (t.size() > c.length)
-            throw WriteError("the data for column " + c.name + " is " + std::to_string(t.size()) +
-                             " bytes long; the column holds at most " + std::to_string(c.length));
+            throw Error::forUser("the data for column " + c.name + " is " + std::to_string(t.size()) +
+                                 " bytes long; the column holds at most " + std::to_string(c.length));
         cell.bytes.assign(t.begin(), t.end());
         break;
     case ColumnType::Guid: {
@@ -201,11 +201,11 @@ Cell encodeCell(const TableDef& table, const Column& c, const WriteFormat& f,
         break;
     }
     default:
-        throw WriteError("column " + c.name + " has a type (" + std::to_string(int(c.type)) +
-                         ") this engine does not write");
+        throw Error::forUser("column " + c.name + " has a type (" + std::to_string(int(c.type)) +
+                             ") this engine does not write");
     }
     if (c.isFixed() && cell.bytes.size() != c.length)
-        throw WriteError("column " + c.name + " has a size this engine does not write");
+        throw Error::forUser("column " + c.name + " has a size this engine does not write");
     return cell;
 }
 

@@ -13,7 +13,7 @@
 
 namespace jet::writer {
 
-// text: nullopt stores a null. Throws WriteError naming the column.
+// text: nullopt stores a null. Throws an Error for the user naming the column.
 Cell encodeCell(const TableDef& table, const Column& column, const WriteFormat& f,
                 const std::optional<std::string>& text, LongValueStore& longValues);
 

@@ -9,7 +9,7 @@
 
 #include "jet/base/LittleEndian.h"
 #include "jet/storage/PageTransaction.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <algorithm>
 #include <cstring>

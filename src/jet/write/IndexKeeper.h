@@ -29,9 +29,9 @@ namespace jet::writer::numindex {
 // Whether this index is of a kind kept here.
 bool covers(const TableDef& table, const RealIndex& index, const WriteFormat& f);
 
-// The row's leaf entry; nullopt when the index leaves the row out (a null
-// key in an index that ignores nulls). Throws WriteError for a null key in
-// an index that requires one.
+// The row's leaf entry; nullopt when the index leaves the row out (a null key
+// in an index that ignores nulls). Throws an Error for the user for a null key
+// in an index that requires one.
 std::optional<Entry> entryFor(const TableDef& table, const RealIndex& index, const std::vector<Cell>& cells,
                               RowId row, const WriteFormat& f);
 
@@ -41,8 +41,8 @@ std::optional<Entry> entryFor(const TableDef& table, const RealIndex& index, con
 class IndexKeeper {
 public:
     // Takes gone out of the index and puts added in (either may be absent).
-    // Throws WriteError when the tree is not understood, gone is missing or
-    // added would break a unique index.
+    // Throws an Error for the user when the tree is not understood, gone is
+    // missing or added would break a unique index.
     void change(PageTransaction& tx, const WriteFormat& f, const TableDef& table, const RealIndex& index,
                 const std::optional<Entry>& gone, const std::optional<Entry>& added);
     void write(PageTransaction& tx, const WriteFormat& f);

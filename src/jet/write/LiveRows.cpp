@@ -7,7 +7,7 @@
 #include "jet/format/RowSlots.h"
 #include "jet/storage/TransactionSource.h"
 #include "jet/format/UsageMapWriter.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <memory>
 
@@ -29,10 +29,10 @@ std::string rowId(RowId p) { return std::to_string(p.page) + ":" + std::to_strin
 LiveRow resolveRow(PageTransaction& tx, const WriteFormat& f, const TableDef& table, RowId home)
 {
     if (!ownedDataPage(tx, home.page, table.page))
-        throw WriteError("row " + rowId(home) + " is not a row of table " + table.name);
+        throw Error::forUser("row " + rowId(home) + " is not a row of table " + table.name);
     datapage::Slot s = datapage::slot(tx.read(home.page), f, home.row);
     if (s.flags & datapage::kDeleted)
-        throw WriteError("row " + rowId(home) + " of table " + table.name + " has been deleted");
+        throw Error::forUser("row " + rowId(home) + " of table " + table.name + " has been deleted");
     LiveRow row{home, home, std::move(s.bytes)};
     if (s.flags & datapage::kPointer) {
         // The reader follows the moved row, reading pages as the writer does.
@@ -44,11 +44,11 @@ LiveRow resolveRow(PageTransaction& tx, const WriteFormat& f, const TableDef& ta
         ByteSpan bytes;
         try {
             if (!locateRow(pager, f.format(), table.page, home, holder, bytes, &row.at))
-                throw WriteError(damaged, ErrorKind::Damaged);
-        } catch (const WriteError&) {
-            throw;
-        } catch (const Error&) {
-            throw WriteError(damaged, ErrorKind::Damaged);
+                throw Error::forUser(damaged, ErrorKind::Damaged);
+        } catch (const Error& e) {
+            if (e.isForUser())
+                throw;
+            throw Error::forUser(damaged, ErrorKind::Damaged);
         }
         row.bytes.assign(bytes.begin(), bytes.end());
     }

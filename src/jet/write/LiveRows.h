@@ -23,7 +23,8 @@ struct LiveRow {
 // Calls visit for every live row in page order; visit returns false to stop.
 void forEachRow(PageTransaction& tx, const WriteFormat& f, const TableDef& table,
                 const std::function<bool(const LiveRow&)>& visit);
-// Throws WriteError when the row does not exist, is deleted or is not the table's.
+// Throws an Error for the user when the row does not exist, is deleted or is
+// not the table's.
 LiveRow resolveRow(PageTransaction& tx, const WriteFormat& f, const TableDef& table, RowId home);
 
 } // namespace jet::writer

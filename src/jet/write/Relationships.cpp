@@ -11,7 +11,7 @@
 #include "jet/format/TableDefWriter.h"
 #include "jet/write/LiveRows.h"
 #include "jet/format/TextEncoder.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <algorithm>
 #include <map>
@@ -28,7 +28,7 @@ const Column& columnOf(const TableDef& t, const std::string& name)
 {
     const Column* c = t.findColumn(name);
     if (!c)
-        throw WriteError("a relationship names column " + name + ", which table " + t.name + " does not have");
+        throw Error::forUser("a relationship names column " + name + ", which table " + t.name + " does not have");
     return *c;
 }
 
@@ -48,7 +48,7 @@ Key keyOf(const TableDef& t, const std::vector<std::string>& columns, const std:
         one.columns.push_back(IndexColumn{c.number, true, 0x01});
         auto entry = numindex::entryFor(t, one, cells, RowId{}, f);
         if (!entry || entry->size() < 4)
-            throw WriteError("table " + t.name + ": no key can be made of column " + c.name);
+            throw Error::forUser("table " + t.name + ": no key can be made of column " + c.name);
         key.insert(key.end(), entry->begin(), entry->end() - 4); // without the row pointer
     }
     if (allNull)
@@ -76,7 +76,7 @@ std::string text(const Cell& c, const WriteFormat& f)
 std::int32_t number(const Cell& c)
 {
     if (!c.present || c.bytes.size() != 4)
-        throw WriteError("MSysRelationships holds a row without its numbers", ErrorKind::Damaged);
+        throw Error::forUser("MSysRelationships holds a row without its numbers", ErrorKind::Damaged);
     return std::int32_t(bytes::get32(c.bytes.data()));
 }
 
@@ -85,7 +85,9 @@ bool alive(PageTransaction& tx, const WriteFormat& f, const TableDef& t, RowId i
     try {
         resolveRow(tx, f, t, id);
         return true;
-    } catch (const WriteError&) {
+    } catch (const Error& e) {
+        if (!e.isForUser())
+            throw;
         return false;
     }
 }
@@ -99,10 +101,8 @@ std::vector<Relationship> readRelationships(PageTransaction& tx, const WriteForm
         Database reader(std::make_unique<TransactionSource>(tx, std::string()));
         if (std::optional<CatalogEntry> e = reader.findTable("MSysRelationships"))
             tdef = e->tableDefPage();
-    } catch (const WriteError&) {
-        throw;
     } catch (const Error& e) {
-        throw WriteError(e);
+        throw Error::forUser(e);
     }
     if (!tdef)
         return {};
@@ -135,8 +135,8 @@ std::vector<Relationship> readRelationships(PageTransaction& tx, const WriteForm
         auto& [r, pairs] = entry;
         std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.place < b.place; });
         if (std::int32_t(pairs.size()) != counts[key] || r.table.empty() || r.referencedTable.empty())
-            throw WriteError("MSysRelationships holds relationship " + key + " with rows that do not fit together",
-                             ErrorKind::Damaged);
+            throw Error::forUser("MSysRelationships holds relationship " + key + " with rows that do not fit together",
+                                 ErrorKind::Damaged);
         for (const auto& p : pairs) {
             r.columns.push_back(p.column);
             r.referencedColumns.push_back(p.referenced);
@@ -165,8 +165,8 @@ std::vector<const Relationship*> RelationshipKeeper::involving(const TableDef& t
             out.push_back(&r);
     }
     if (t.inRelationship() && !listed)
-        throw WriteError("table " + t.name + " is marked as taking part in a relationship that MSysRelationships "
-                         "does not list, so this engine does not write to it; the file was left unchanged");
+        throw Error::forUser("table " + t.name + " is marked as taking part in a relationship that MSysRelationships "
+                             "does not list, so this engine does not write to it; the file was left unchanged");
     return out;
 }
 
@@ -193,7 +193,9 @@ std::vector<RowId> RelationshipKeeper::rowsWithKey(TableDef& t, const std::vecto
             continue;
         try {
             return writer_.indexes().rowsWithKey(tx_, f_, t, ix, *key);
-        } catch (const WriteError&) {
+        } catch (const Error& e) {
+            if (!e.isForUser())
+                throw;
             break;
         }
     }
@@ -221,14 +223,14 @@ void RelationshipKeeper::requireReferenced(const TableDef& t, const Relationship
             partly += (partly.empty() ? "" : ", ") + c.name;
     }
     if (!partly.empty())
-        throw WriteError("the row's " + joined(r.columns) + " in table " + t.name + " is null in " + partly +
-                         " only, and names no row of table " + parent.name + " (relationship " + r.name +
-                         ": a key of several columns must be null in all of them or in none), so the change was "
-                         "refused; the file was left unchanged");
+        throw Error::forUser("the row's " + joined(r.columns) + " in table " + t.name + " is null in " + partly +
+                             " only, and names no row of table " + parent.name + " (relationship " + r.name +
+                             ": a key of several columns must be null in all of them or in none), so the change was "
+                             "refused; the file was left unchanged");
     if (rowsWithKey(parent, r.referencedColumns, key).empty())
-        throw WriteError("the row's " + joined(r.columns) + " in table " + t.name + " names no row of table " +
-                         parent.name + " (relationship " + r.name + "), so the change was refused; the file was "
-                         "left unchanged");
+        throw Error::forUser("the row's " + joined(r.columns) + " in table " + t.name + " names no row of table " +
+                             parent.name + " (relationship " + r.name + "), so the change was refused; the file was "
+                             "left unchanged");
 }
 
 InsertResult RelationshipKeeper::insert(TableDef& t, const RowValues& values)
@@ -250,7 +252,7 @@ void RelationshipKeeper::remove(TableDef& t, RowId id) { remove(t, id, 0); }
 void RelationshipKeeper::update(TableDef& t, RowId id, const RowValues& values, int depth)
 {
     if (depth > kDeepestCascade)
-        throw WriteError("a cascade from table " + t.name + " reaches too far; the change was refused");
+        throw Error::forUser("a cascade from table " + t.name + " reaches too far; the change was refused");
     const auto children = involving(t, true);
     const auto parents = involving(t, false);
     if (children.empty() && parents.empty()) {
@@ -272,10 +274,10 @@ void RelationshipKeeper::update(TableDef& t, RowId id, const RowValues& values, 
         if (rows.empty())
             continue;
         if (!r->cascadeUpdates())
-            throw WriteError("rows of table " + child.name + " refer to this row of table " + t.name + " by " +
-                             joined(r->referencedColumns) + " (relationship " + r->name +
-                             ", which does not cascade updates), so its key cannot change; the file was left "
-                             "unchanged");
+            throw Error::forUser("rows of table " + child.name + " refer to this row of table " + t.name + " by " +
+                                 joined(r->referencedColumns) + " (relationship " + r->name +
+                                 ", which does not cascade updates), so its key cannot change; the file was left "
+                                 "unchanged");
         // The referring rows take the new key as it was given.
         RowValues cascade;
         for (std::size_t i = 0; i < r->columns.size(); ++i) {
@@ -295,7 +297,7 @@ void RelationshipKeeper::update(TableDef& t, RowId id, const RowValues& values, 
 void RelationshipKeeper::remove(TableDef& t, RowId id, int depth)
 {
     if (depth > kDeepestCascade)
-        throw WriteError("a cascade from table " + t.name + " reaches too far; the change was refused");
+        throw Error::forUser("a cascade from table " + t.name + " reaches too far; the change was refused");
     involving(t, true);
     const auto parents = involving(t, false);
     if (parents.empty()) {
@@ -310,10 +312,10 @@ void RelationshipKeeper::remove(TableDef& t, RowId id, int depth)
         if (rows.empty())
             continue;
         if (!r->cascadeDeletes() && !r->cascadeToNull())
-            throw WriteError("rows of table " + child.name + " refer to this row of table " + t.name + " by " +
-                             joined(r->referencedColumns) + " (relationship " + r->name +
-                             ", which does not cascade deletes), so it cannot be deleted; the file was left "
-                             "unchanged");
+            throw Error::forUser("rows of table " + child.name + " refer to this row of table " + t.name + " by " +
+                                 joined(r->referencedColumns) + " (relationship " + r->name +
+                                 ", which does not cascade deletes), so it cannot be deleted; the file was left "
+                                 "unchanged");
         RowValues nulls;
         for (const auto& c : r->columns)
             nulls.push_back({c, std::nullopt});

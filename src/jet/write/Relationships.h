@@ -51,8 +51,8 @@ struct Relationship {
     bool cascadeToNull() const { return flags & relflag::CascadeToNull; }
 };
 
-// The rows of MSysRelationships, grouped by relationship. Throws WriteError
-// on rows that do not fit together.
+// The rows of MSysRelationships, grouped by relationship. Throws an Error for
+// the user on rows that do not fit together.
 std::vector<Relationship> readRelationships(PageTransaction& tx, const WriteFormat& f);
 
 class RelationshipKeeper {

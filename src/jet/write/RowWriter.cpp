@@ -11,7 +11,7 @@
 #include "jet/format/TableDefWriter.h"
 #include "jet/write/LiveRows.h"
 #include "jet/format/UsageMapWriter.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 namespace jet::writer {
 namespace {
@@ -24,11 +24,11 @@ std::size_t indexOf(const TableDef& t, const ColumnValue& v)
 {
     const Column* c = t.findColumn(v.column);
     if (!c)
-        throw WriteError("table " + t.name + " has no column named " + v.column);
+        throw Error::forUser("table " + t.name + " has no column named " + v.column);
     if (c->isAutoNumber() || guidAutonumber(*c))
-        throw WriteError("column " + c->name + " is an autonumber; the database gives its value");
+        throw Error::forUser("column " + c->name + " is an autonumber; the database gives its value");
     if (c->isCalculated())
-        throw WriteError("column " + c->name + " is calculated; Access works out its value from the other columns");
+        throw Error::forUser("column " + c->name + " is calculated; Access works out its value from the other columns");
     return std::size_t(c - t.columns.data());
 }
 
@@ -47,18 +47,18 @@ void RowWriter::checkWritable(const TableDef& t, const WriteFormat& f, Change ch
 {
     for (const Column& c : t.columns) {
         if (c.type == ColumnType::Complex)
-            throw WriteError("table " + t.name + " has column " + c.name +
-                                 ", an attachment or multi-valued field, whose values Access keeps in a hidden "
-                                 "table of their own; this engine does not write to such a table; the file was "
-                                 "left unchanged",
-                             ErrorKind::Unsupported);
+            throw Error::forUser("table " + t.name + " has column " + c.name +
+                                     ", an attachment or multi-valued field, whose values Access keeps in a hidden "
+                                     "table of their own; this engine does not write to such a table; the file was "
+                                     "left unchanged",
+                                 ErrorKind::Unsupported);
         if (c.isCalculated() && change != Change::Remove && !copiedColumn(t, c))
-            throw WriteError("table " + t.name + " has the calculated column " + c.name + " (" +
-                                 (c.expression.empty() ? std::string("its expression not found") : c.expression) +
-                                 "), whose value Access works out from the column's expression and stores with "
-                                 "the row; this engine works out only a copy of another column, so it only "
-                                 "deletes rows of the table; the file was left unchanged",
-                             ErrorKind::Unsupported);
+            throw Error::forUser("table " + t.name + " has the calculated column " + c.name + " (" +
+                                     (c.expression.empty() ? std::string("its expression not found") : c.expression) +
+                                     "), whose value Access works out from the column's expression and stores with "
+                                     "the row; this engine works out only a copy of another column, so it only "
+                                     "deletes rows of the table; the file was left unchanged",
+                                 ErrorKind::Unsupported);
     }
     bool all = true;
     for (const auto& ix : t.realIndexes)
@@ -68,10 +68,10 @@ void RowWriter::checkWritable(const TableDef& t, const WriteFormat& f, Change ch
     std::string names;
     for (const auto& ix : t.logicalIndexes)
         names += (names.empty() ? "" : ", ") + ix.name;
-    throw WriteError("table " + t.name + " has indexes (" + names +
-                     ") that this engine cannot keep exact (a text in a sort order other than General, a memo in "
-                     "the key), "
-                     "so it does not write to the table; the file was left unchanged");
+    throw Error::forUser("table " + t.name + " has indexes (" + names +
+                         ") that this engine cannot keep exact (a text in a sort order other than General, a memo in "
+                         "the key), "
+                         "so it does not write to the table; the file was left unchanged");
 }
 
 RowId RowWriter::place(const TableDef& t, const std::vector<std::uint8_t>& row, std::uint16_t flags,
@@ -114,7 +114,7 @@ RowId RowWriter::place(const TableDef& t, const std::vector<std::uint8_t>& row, 
     auto slots = datapage::slots(tx_.read(page), f_);
     slots.push_back({flags, row});
     if (!datapage::store(tx_.modify(page), f_, slots))
-        throw WriteError("a row does not fit its page");
+        throw Error::forUser("a row does not fit its page");
     lastPage_[t.page] = page;
     return RowId{page, std::uint16_t(slots.size() - 1)};
 }
@@ -138,7 +138,7 @@ void RowWriter::setSlot(RowId at, const std::vector<std::uint8_t>* bytes, std::u
         slots[at.row].bytes = *bytes;
     slots[at.row].flags = flags;
     if (!datapage::store(tx_.modify(at.page), f_, slots))
-        throw WriteError("a row does not fit its page");
+        throw Error::forUser("a row does not fit its page");
 }
 
 InsertResult RowWriter::insert(TableDef& t, const RowValues& values)
@@ -161,9 +161,9 @@ InsertResult RowWriter::insert(TableDef& t, const RowValues& values)
         if (!c.isAutoNumber())
             continue;
         if (c.type != ColumnType::Long || c.length != 4)
-            throw WriteError("column " + c.name + " is an autonumber of a kind this engine does not write");
+            throw Error::forUser("column " + c.name + " is an autonumber of a kind this engine does not write");
         if (t.autoNumber >= 0x7FFFFFFFu)
-            throw WriteError("the autonumber of table " + t.name + " has reached its largest value");
+            throw Error::forUser("the autonumber of table " + t.name + " has reached its largest value");
         t.autoNumber += 1;
         cells[i].present = true;
         cells[i].bytes.assign(4, 0);

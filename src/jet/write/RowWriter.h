@@ -45,11 +45,11 @@ public:
     numindex::IndexKeeper& indexes() { return indexes_; }
 
     enum class Change { Insert, Update, Remove };
-    // Throws WriteError when this engine cannot make the change exactly: the
-    // table has an index it cannot keep, a complex column (attachments,
-    // multi-valued fields: their values live in a hidden table of their own),
-    // or, for an insert or update, a calculated column whose result is not
-    // worked out here (CalculatedColumn.h).
+    // Throws an Error for the user when this engine cannot make the change
+    // exactly: the table has an index it cannot keep, a complex column
+    // (attachments, multi-valued fields: their values live in a hidden table of
+    // their own), or, for an insert or update, a calculated column whose result
+    // is not worked out here (CalculatedColumn.h).
     static void checkWritable(const TableDef& table, const WriteFormat& f, Change change);
 
 private:

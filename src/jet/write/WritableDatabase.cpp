@@ -11,7 +11,7 @@
 #include "jet/format/TextEncoder.h"
 #include "jet/storage/TransactionSource.h"
 #include "jet/write/WriteCheck.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -86,18 +86,18 @@ struct WriteBatch::State {
         LockOutcome o = lockAndRecover(*d.file_, os::LockKind::Exclusive);
         if (!stillAtItsPath(*d.file_)) {
             d.file_->unlock();
-            throw WriteError("cannot write " + d.path_ +
-                             ": the file was replaced or removed by another program after it was opened here; "
-                             "nothing was written, open it again");
+            throw Error::forUser("cannot write " + d.path_ +
+                                 ": the file was replaced or removed by another program after it was opened here; "
+                                 "nothing was written, open it again");
         }
         if (const std::string why = hardLinked(*d.file_); !why.empty()) {
             d.file_->unlock();
-            throw WriteError("cannot write " + d.path_ + ": " + why);
+            throw Error::forUser("cannot write " + d.path_ + ": " + why);
         }
         d.journalNote_ = o.note;
         if (o.recovery == journal::Recovery::Foreign) {
             d.file_->unlock();
-            throw WriteError("cannot write " + d.path_ + ": " + o.note);
+            throw Error::forUser("cannot write " + d.path_ + ": " + o.note);
         }
         if (o.recovery != journal::Recovery::Nothing)
             d.recovery_ = o.recovery;
@@ -108,7 +108,7 @@ struct WriteBatch::State {
     static std::unique_lock<std::mutex> lockHandle(WritableDatabase& d)
     {
         if (d.batchThread_.load() == std::this_thread::get_id())
-            throw WriteError("a batch is open on this database; write through the batch or commit it first");
+            throw Error::forUser("a batch is open on this database; write through the batch or commit it first");
         return std::unique_lock<std::mutex>(d.mutex_);
     }
 };
@@ -116,7 +116,7 @@ struct WriteBatch::State {
 WriteBatch::WriteBatch(WritableDatabase& db)
 {
     if (db.readOnly_)
-        throw WriteError(db.path_ + " is open read-only (" + db.readOnlyReason_ + ")");
+        throw Error::forUser(db.path_ + " is open read-only (" + db.readOnlyReason_ + ")");
     s_ = std::make_unique<State>(db);
 }
 
@@ -126,7 +126,7 @@ WriteBatch::~WriteBatch() = default;
 void WriteBatch::requireOpen() const
 {
     if (!s_)
-        throw WriteError("the batch has already been committed or has failed");
+        throw Error::forUser("the batch has already been committed or has failed");
 }
 
 // A failed change may have left the batch's pages half changed: the batch
@@ -197,7 +197,7 @@ void WriteBatch::forEachRow(const std::string& t, const std::vector<std::string>
             for (const auto& name : columns) {
                 const int index = def.columnIndex(name);
                 if (index < 0)
-                    throw WriteError("table " + def.name + " has no column named " + name);
+                    throw Error::forUser("table " + def.name + " has no column named " + name);
                 at.push_back(std::size_t(index));
             }
             std::vector<Value> picked(columns.size());
@@ -206,10 +206,8 @@ void WriteBatch::forEachRow(const std::string& t, const std::vector<std::string>
                     picked[k] = values[at[k]];
                 visit(picked);
             });
-        } catch (const WriteError&) {
-            throw;
         } catch (const Error& e) {
-            throw WriteError(e);
+            throw Error::forUser(e);
         }
     });
 }
@@ -233,10 +231,10 @@ std::unique_ptr<WritableDatabase> WritableDatabase::open(const std::string& path
         db->file_ = os::File::open(path, os::File::Mode::ReadWrite, error);
     if (!db->file_) {
         if (wantWrite && error != EACCES && error != EROFS && error != EPERM)
-            throw WriteError("cannot open " + path + ": " + std::strerror(error));
+            throw Error::forUser("cannot open " + path + ": " + std::strerror(error));
         db->file_ = os::File::open(path, os::File::Mode::Read, error);
         if (!db->file_)
-            throw WriteError("cannot open " + path + ": " + std::strerror(error));
+            throw Error::forUser("cannot open " + path + ": " + std::strerror(error));
         wantWrite = false;
     }
     // A hard-linked file is not written, but what a dead writer left in it
@@ -247,7 +245,7 @@ std::unique_ptr<WritableDatabase> WritableDatabase::open(const std::string& path
         if (!db->readOnlyReason_.empty()) {
             db->file_ = os::File::open(path, os::File::Mode::Read, error);
             if (!db->file_)
-                throw WriteError("cannot open " + path + ": " + std::strerror(error));
+                throw Error::forUser("cannot open " + path + ": " + std::strerror(error));
             wantWrite = false;
         }
     } else if (mode == OpenMode::ReadWrite) {
@@ -265,7 +263,7 @@ std::unique_ptr<WritableDatabase> WritableDatabase::open(const std::string& path
     std::uint64_t size = 0;
     db->file_->size(size);
     if (size < 2048 || db->file_->read(0, {head, std::size_t(std::min<std::uint64_t>(size, sizeof head))}) != 0)
-        throw WriteError(path + " is not an Access database (too short)");
+        throw Error::forUser(path + " is not an Access database (too short)");
     db->format_ = readWriteFormat(head, std::size_t(std::min<std::uint64_t>(size, sizeof head)));
     return db;
 }
@@ -315,10 +313,8 @@ auto withReader(os::File& file, std::uint32_t pageSize, const std::string& path,
     try {
         Database reader(std::make_unique<TransactionSource>(tx, path));
         return f(reader);
-    } catch (const WriteError&) {
-        throw;
     } catch (const Error& e) {
-        throw WriteError(e);
+        throw Error::forUser(e);
     }
 }
 
@@ -330,7 +326,7 @@ TableDef tableNamed(Database& reader, const std::string& table)
     // The catalogue is defined on page 2 even before it lists itself.
     if (text::sameName(table, "MSysObjects"))
         return reader.tableDefAt(kCatalogPage, "MSysObjects");
-    throw WriteError("the database has no table named " + table);
+    throw Error::forUser("the database has no table named " + table);
 }
 
 } // namespace
@@ -344,10 +340,10 @@ std::vector<RowId> WritableDatabase::findRows(const std::string& table, const st
         const TableDef def = tableNamed(reader, table);
         const int index = def.columnIndex(column);
         if (index < 0)
-            throw WriteError("table " + def.name + " has no column named " + column);
+            throw Error::forUser("table " + def.name + " has no column named " + column);
         const Column& c = def.columns[std::size_t(index)];
         if (c.type != ColumnType::Byte && c.type != ColumnType::Integer && c.type != ColumnType::Long)
-            throw WriteError("column " + c.name + " does not hold whole numbers");
+            throw Error::forUser("column " + c.name + " does not hold whole numbers");
         std::vector<RowId> out;
         RowScanner rows = reader.scan(def);
         while (rows.next()) {

@@ -83,12 +83,12 @@ public:
     // Takes the lock once to roll back a journal left by a writer that died
     // (recovery() tells) and to read the header. Every transaction takes the
     // lock again and rolls back whatever another writer left meanwhile before
-    // it reads a page. A file or folder that cannot be written opens
-    // read-only; writes then fail with WriteError. Writes are refused while a
-    // journal that belongs to another file lies beside this one (journalNote()).
-    // A symbolic link is followed: its journal lies beside the file itself.
-    // A file with several hard links opens read-only: a journal beside one
-    // name would be missed by a writer that came through another.
+    // it reads a page. A file or folder that cannot be written opens read-only;
+    // writes then fail with an Error for the user. Writes are refused while a
+    // journal that belongs to another file lies beside this one
+    // (journalNote()). A symbolic link is followed: its journal lies beside the
+    // file itself. A file with several hard links opens read-only: a journal
+    // beside one name would be missed by a writer that came through another.
     static std::unique_ptr<WritableDatabase> open(const std::string& path, OpenMode mode = OpenMode::ReadWrite);
     ~WritableDatabase();
 

@@ -7,7 +7,7 @@
 #include "jet/storage/PageTransaction.h"
 #include "jet/storage/TransactionSource.h"
 #include "jet/format/UsageMap.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <map>
 #include <optional>
@@ -30,16 +30,16 @@ struct WriteCheck::Reader {
         return p;
     }
 
-    // Runs f; a reader's failure becomes the writer's, naming the table.
+    // Runs f; a reader's failure is passed on to the user, naming the table.
     template <typename F>
-    void asWriteError(const std::string& table, F&& f)
+    void asUserError(const std::string& table, F&& f)
     {
         try {
             f();
-        } catch (const WriteError&) {
-            throw;
         } catch (const Error& e) {
-            WriteError refused(e);
+            if (e.isForUser())
+                throw;
+            Error refused = Error::forUser(e);
             if (refused.table().empty())
                 refused.setTable(table);
             throw refused;
@@ -50,7 +50,7 @@ struct WriteCheck::Reader {
     template <typename F>
     void asTable(const TableDef& def, F&& f)
     {
-        asWriteError(def.name, [&] {
+        asUserError(def.name, [&] {
             try {
                 f();
             } catch (const Error& e) {
@@ -78,7 +78,7 @@ bool isSystemTableName(const std::string& name)
 CheckedTable WriteCheck::table(const std::string& table, SystemTables system)
 {
     CheckedTable out;
-    r_->asWriteError(table, [&] {
+    r_->asUserError(table, [&] {
         if (!r_->db)
             r_->db.emplace(std::make_unique<TransactionSource>(r_->tx, r_->path));
         Database& db = *r_->db;
@@ -91,13 +91,13 @@ CheckedTable WriteCheck::table(const std::string& table, SystemTables system)
             // A new file's catalogue does not list itself yet; it is always defined on page 2.
             out = {"MSysObjects", kCatalogPage};
         } else {
-            throw WriteError("the database has no table named " + table);
+            throw Error::forUser("the database has no table named " + table);
         }
         if (isSystem && system == SystemTables::Refuse)
-            throw WriteError("table " + out.name +
-                                 " is a system table of the database, which this engine does not write; "
-                                 "the file was left unchanged",
-                             ErrorKind::Refused);
+            throw Error::forUser("table " + out.name +
+                                     " is a system table of the database, which this engine does not write; "
+                                     "the file was left unchanged",
+                                 ErrorKind::Refused);
         r_->pager();
         r_->tables.insert_or_assign(out.tdefPage, db.tableDefAt(out.tdefPage, out.name));
     });
@@ -155,7 +155,7 @@ void WriteCheck::page(std::uint32_t number)
     if (table != r_->tables.end()) {
         // A page of a written table: every row on it as the row walk reads it.
         const TableDef& def = table->second;
-        r_->asWriteError(def.name, [&] {
+        r_->asUserError(def.name, [&] {
             RowScanner rows(pager, format, def, r_->db->codePage(), {number});
             while (rows.next())
                 rows.values();
@@ -163,7 +163,7 @@ void WriteCheck::page(std::uint32_t number)
         return;
     }
     // Long values, usage-map rows and other tables' pages: their row slots.
-    r_->asWriteError(std::string(), [&] {
+    r_->asUserError(std::string(), [&] {
         try {
             PageRef page = pager.page(number);
             const std::uint16_t count = pageRowCount(format, *page);

@@ -38,8 +38,8 @@ public:
     WriteCheck(const WriteCheck&) = delete;
     WriteCheck& operator=(const WriteCheck&) = delete;
 
-    // The header, the catalogue and the table's definition. Throws
-    // WriteError: kind Refused for a system table or a protected file, the
+    // The header, the catalogue and the table's definition. Throws an Error
+    // for the user: kind Refused for a system table or a protected file, the
     // reader's kind and reason for anything the reader turns away.
     CheckedTable table(const std::string& table, SystemTables system);
     // The table's usage maps (its pages, its pages with room, its long-value

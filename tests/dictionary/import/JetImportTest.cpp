@@ -248,6 +248,43 @@ TEST(Jet_aFailedFlushAfterTheCommitIsReportedAsCommitted) {
     CHECK(!fs::exists(db + "-journal"));
 }
 
+// A rebuild whose folder flush fails after the new file took the old one's
+// place: the error says the import is in the file, and it is.
+TEST(Jet_aFailedFlushAfterARebuildIsReportedAsCommitted) {
+    ScratchDir dir("jet-rebuild-flush");
+    fixtures::writeFile(dir.file("list.tsv"), "dog\tpes\n");
+    fixtures::writeFile(dir.file("more.tsv"), "cat\tkočka\nhouse\tdům\n");
+    JetTableWriter writer;
+    // The operations of the same rebuild of a copy: the last is that flush.
+    // An old journal beside each file makes its removal, the step before the
+    // flush, an operation of its own.
+    const std::string copy = dir.file("copy.mdb");
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, copy, false, true}, writer);
+    fixtures::writeFile(copy + "-journal", "left by a writer of the old file");
+    jet::os::fault::arm({});
+    importIntoDatabase({dir.file("more.tsv"), Format::Tsv, copy, true, false}, writer);
+    const std::uint64_t operations = jet::os::fault::operations();
+    jet::os::fault::disarm();
+
+    const std::string db = dir.file("EnCz.mdb");
+    importIntoDatabase({dir.file("list.tsv"), Format::Tsv, db, false, true}, writer);
+    fixtures::writeFile(db + "-journal", "left by a writer of the old file");
+    jet::os::fault::arm({.failAt = operations});
+    try {
+        importIntoDatabase({dir.file("more.tsv"), Format::Tsv, db, true, false}, writer);
+        CHECK(!"no error from the failed flush");
+    } catch (const ImportError& e) {
+        CHECK(e.committed);
+        const std::string message = e.what();
+        CHECK(message.find("the file was made anew with") != std::string::npos);
+        CHECK(message.find("but a flush after that failed") != std::string::npos);
+        CHECK(message.find("was replaced, but flushing its folder failed") != std::string::npos);
+    }
+    jet::os::fault::disarm();
+    CHECK_EQ(readRows(db).size(), 2u);
+    CHECK(!fs::exists(db + "-journal"));
+}
+
 // Rows the dictionary holds are left out and counted (no note and an empty
 // note are alike); a rebuild says it made the file.
 TEST(Jet_rowsAlreadyPresentAreLeftOut) {

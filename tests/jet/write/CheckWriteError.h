@@ -1,9 +1,9 @@
 #pragma once
-// Runs the statement and expects a jet::writer::WriteError whose message
-// holds `part`.
+// Runs the statement and expects a jet::Error for the user (the writer's
+// error, see Error.h) whose message holds `part`.
 
 #include "Check.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 #include <string>
 
@@ -11,8 +11,10 @@
     do {                                                                                                           \
         try {                                                                                                      \
             statement;                                                                                             \
-            check::fail(__FILE__, __LINE__, "no WriteError from " #statement);                                     \
-        } catch (const jet::writer::WriteError& check_e) {                                                         \
+            check::fail(__FILE__, __LINE__, "no jet::Error from " #statement);                                     \
+        } catch (const jet::Error& check_e) {                                                                      \
+            if (!check_e.isForUser())                                                                              \
+                check::fail(__FILE__, __LINE__, std::string("not an error for the user: ") + check_e.what());       \
             if (std::string(check_e.what()).find(part) == std::string::npos)                                       \
                 check::fail(__FILE__, __LINE__, std::string("error without \"") + (part) + "\": " + check_e.what()); \
         }                                                                                                          \

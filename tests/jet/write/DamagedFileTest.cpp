@@ -13,7 +13,7 @@
 #include "jet/read/Database.h"
 #include "jet/create/DatabaseCreator.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 using jet::writer::WritableDatabase;
 

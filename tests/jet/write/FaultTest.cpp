@@ -24,7 +24,7 @@
 #include "jet/index/IndexPages.h"
 #include "jet/format/UsageMap.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 namespace fs = std::filesystem;
 using jet::writer::RowValues;
@@ -305,7 +305,7 @@ TEST(everyStopInATransactionLeavesTheStateBeforeOrAfter)
 // A failing disk at the last two steps of a commit: the journal's removal
 // failing leaves the change to be rolled back (an ordinary write error);
 // the folder's flush failing after the removal leaves the change made, and
-// the error says so (CommittedButUnflushed), so that no caller reports it as
+// the error says so (Error::isCommitted), so that no caller reports it as
 // a change that was not made.
 TEST(aFailureAfterTheJournalIsRemovedIsReportedAsACommittedChange)
 {
@@ -329,12 +329,11 @@ TEST(aFailureAfterTheJournalIsRemovedIsReportedAsACommittedChange)
         try {
             db->insert("Slovicka", {{"Universal", "failing"}});
             CHECK(!"no error from the failing disk");
-        } catch (const jet::writer::CommittedButUnflushed& e) {
-            CHECK(c.committed);
-            CHECK(std::string(e.what()).find("is made, but cannot flush the folder") != std::string::npos);
-        } catch (const jet::writer::WriteError& e) {
-            CHECK(!c.committed);
-            CHECK(std::string(e.what()).find("cannot remove the rollback journal") != std::string::npos);
+        } catch (const jet::Error& e) {
+            CHECK(e.isForUser());
+            CHECK_EQ(e.isCommitted(), c.committed);
+            const char* said = c.committed ? "is made, but cannot flush the folder" : "cannot remove the rollback journal";
+            CHECK(std::string(e.what()).find(said) != std::string::npos);
         }
         jet::os::fault::disarm();
         auto rows = wfix::mdbExport(path, "Slovicka"); // before any rollback: what the file holds now

@@ -19,11 +19,10 @@
 #include "jet/storage/Journal.h"
 #include "jet/write/Relationships.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 #include "CheckWriteError.h"
 
 using jet::writer::WritableDatabase;
-using jet::writer::WriteError;
 
 namespace {
 
@@ -333,7 +332,8 @@ TEST(aTreeThatDoesNotHoldTogetherIsRefusedUntouched)
         try {
             db->insert("Table3", {{"b", "one more"}});
             check::fail(__FILE__, __LINE__, std::string(d.what) + ": the write went through");
-        } catch (const WriteError& e) {
+        } catch (const jet::Error& e) {
+            CHECK(e.isForUser());
             // The reader's walk of the tree finds it before the writer reads the tree.
             if (std::string(e.what()).find(d.message) == std::string::npos ||
                 std::string(e.what()).find("index 0 is damaged") == std::string::npos)

@@ -13,7 +13,7 @@
 #include "jet/storage/PageTransaction.h"
 #include "jet/format/UsageMapWriter.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 namespace {
 
@@ -129,8 +129,8 @@ TEST(theWriterRefusesToListAPageAsWhatItIsNot)
         bool refused = false;
         try {
             map.addOwned(c.page, c.owner);
-        } catch (const WriteError& e) {
-            refused = e.kind() == jet::ErrorKind::Damaged;
+        } catch (const jet::Error& e) {
+            refused = e.isForUser() && e.kind() == jet::ErrorKind::Damaged;
         }
         CHECK(refused);
     }

@@ -269,7 +269,9 @@ TEST(hugeJournalsAreJudgedByPiecesAndRefusedWhenTheyCannotBeOne)
                 try {
                     db->insert("Slovicka", {{"Universal", "x"}});
                     return 12;
-                } catch (const jet::writer::WriteError&) {
+                } catch (const jet::Error& e) {
+                    if (!e.isForUser())
+                        throw;
                 }
                 auto reader = jet::Database::open(path); // reading goes on
                 return reader.tableNames().size() == 1 ? 0 : 13;

@@ -158,8 +158,8 @@ void refusalsLeaveTheFileByteForByteIn(const File& shared)
         try {
             c.change(*db);
             check::fail(__FILE__, __LINE__, std::string(c.what) + ": not refused");
-        } catch (const wr::WriteError& e) {
-            if (std::string(e.what()).find(c.error) == std::string::npos)
+        } catch (const jet::Error& e) {
+            if (!e.isForUser() || std::string(e.what()).find(c.error) == std::string::npos)
                 check::fail(__FILE__, __LINE__, std::string(c.what) + ": " + e.what());
         }
         db.reset();

@@ -12,7 +12,7 @@
 #include "jet/read/Database.h"
 #include "jet/create/DatabaseCreator.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 using jet::writer::RowValues;
 using jet::writer::WritableDatabase;
@@ -202,7 +202,8 @@ void runTarget(const Target& t)
     try {
         db->update(table, b, shortRow);
         CHECK(!"an update of a deleted row must fail");
-    } catch (const jet::writer::WriteError& e) {
+    } catch (const jet::Error& e) {
+        CHECK(e.isForUser());
         CHECK(std::string(e.what()).find("deleted") != std::string::npos);
     }
     db.reset();

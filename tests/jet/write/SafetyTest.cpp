@@ -18,12 +18,11 @@
 #include "jet/base/LittleEndian.h"
 #include "jet/storage/ReadPass.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 #include "CheckWriteError.h"
 
 namespace fs = std::filesystem;
 using jet::writer::WritableDatabase;
-using jet::writer::WriteError;
 namespace journal = jet::writer::journal;
 
 namespace {

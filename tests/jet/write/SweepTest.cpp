@@ -16,7 +16,7 @@
 #include "WriteFixture.h"
 #include "jet/read/Database.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 namespace {
 
@@ -105,14 +105,16 @@ void sweepFile(const std::string& full, Tally& tally)
         try {
             try {
                 r = db->insert(table, {});
-            } catch (const jet::writer::WriteError& e) {
-                if (system || std::string(e.what()).find("requires a value") == std::string::npos)
+            } catch (const jet::Error& e) {
+                if (!e.isForUser() || system || std::string(e.what()).find("requires a value") == std::string::npos)
                     throw;
                 r = db->insert(table, generatedRow(path, table));
             }
             if (system)
                 check::fail(__FILE__, __LINE__, file + "/" + table + ": a system table was written");
-        } catch (const jet::writer::WriteError& e) {
+        } catch (const jet::Error& e) {
+            if (!e.isForUser())
+                throw;
             ++tally.refused;
             if (!system) {
                 std::cerr << "  refused " << file << "/" << table << ": " << e.what() << "\n";

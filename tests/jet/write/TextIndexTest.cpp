@@ -21,7 +21,7 @@
 #include "jet/read/Database.h"
 #include "jet/read/IndexVerifier.h"
 #include "jet/write/WritableDatabase.h"
-#include "jet/base/WriteError.h"
+#include "jet/base/Error.h"
 
 using jet::writer::RowValues;
 using jet::writer::WritableDatabase;
