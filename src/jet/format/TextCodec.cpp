@@ -73,18 +73,19 @@ std::size_t copyAscii(char* p, const std::uint8_t* b, std::size_t n)
 }
 
 // Little-endian UTF-16 units; a lone surrogate becomes U+FFFD. Writes at
-// most 3 bytes a unit.
+// most 3 bytes a unit, and may touch one byte past what it gives back.
 char* putUtf16le(char* p, const std::uint8_t* b, std::size_t units)
 {
     for (std::size_t i = 0; i < units; ++i) {
         char32_t c = static_cast<char32_t>(b[2 * i] | (b[2 * i + 1] << 8));
-        if (c < 0x80) {
-            *p++ = static_cast<char>(c);
-            continue;
-        }
-        if (c < 0x800) { // Latin, Greek, Cyrillic: two bytes, written here
-            *p++ = static_cast<char>(0xC0 | (c >> 6));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        if (c < 0x800) {
+            // ASCII, Latin, Greek, Cyrillic: one byte or two, without a
+            // branch on which (words mix them). The second byte is written
+            // either way; the next character overwrites it.
+            const bool two = c >= 0x80;
+            p[0] = static_cast<char>(two ? (0xC0 | (c >> 6)) : c);
+            p[1] = static_cast<char>(0x80 | (c & 0x3F));
+            p += 1 + two;
             continue;
         }
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
