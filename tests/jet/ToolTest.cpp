@@ -42,6 +42,35 @@ std::string db(const char* file)
     return "'" + fixture::mdbPath(file) + "'";
 }
 
+// A CSV field as it should be written: quoted when it holds a comma, a
+// quote or a line break, its quotes doubled.
+std::string csvField(const std::string& field)
+{
+    if (field.find_first_of(",\"\r\n") == std::string::npos)
+        return field;
+    std::string q = "\"";
+    for (char c : field)
+        q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+// A new dictionary file that imports the CSV text (its header line first),
+// exported again; the files are removed afterwards.
+Run exportOfImported(const std::string& csvText, const std::string& label)
+{
+    const std::string base = std::filesystem::temp_directory_path() / ("lexara-" + label + "-" + std::to_string(getpid()));
+    const std::string file = base + ".mdb", csv = base + ".csv";
+    std::ofstream(csv, std::ios::binary) << csvText;
+    Run r = run("create '" + file + "'");
+    if (r.status == 0)
+        r = run("import '" + file + "' Slovicka '" + csv + "'");
+    if (r.status == 0)
+        r = run("export '" + file + "' Slovicka");
+    std::filesystem::remove(file);
+    std::filesystem::remove(csv);
+    return r;
+}
+
 TEST(tables_schema_export)
 {
     Run r = run("tables " + db("testV1997.mdb"));
@@ -183,8 +212,6 @@ TEST(export_gives_back_what_import_took_over_many_buffers)
 {
     // Fields that need quotes (a doubled quote, a comma, a line break), texts
     // kept one byte a character and two, and more rows than one output buffer holds.
-    const std::string base = std::filesystem::temp_directory_path() / ("lexara-roundtrip-" + std::to_string(getpid()));
-    const std::string file = base + ".mdb", csv = base + ".csv";
     std::string lines;
     for (int i = 1; i <= 3000; ++i) {
         const std::string n = std::to_string(i);
@@ -192,14 +219,7 @@ TEST(export_gives_back_what_import_took_over_many_buffers)
         lines += i % 3 == 0 ? "caf\xC3\xA9 " + n : i % 3 == 1 ? "\xC4\x8D" "esky " + n : "\"two words on\r\nlines\"";
         lines += '\n';
     }
-    std::ofstream(csv, std::ios::binary) << "Universal,Czech,Note\n" << lines;
-    Run r = run("create '" + file + "'");
-    CHECK_EQ(r.status, 0);
-    r = run("import '" + file + "' Slovicka '" + csv + "'");
-    CHECK_EQ(r.status, 0);
-    r = run("export '" + file + "' Slovicka");
-    std::filesystem::remove(file);
-    std::filesystem::remove(csv);
+    const Run r = exportOfImported("Universal,Czech,Note\n" + lines, "roundtrip");
     CHECK_EQ(r.status, 0);
     std::string expected = "ID,Universal,Czech,Note\n";
     std::size_t from = 0;
@@ -220,37 +240,20 @@ TEST(export_quotes_a_field_wherever_its_comma_quote_or_line_break_lies)
     // Short fields are judged a word at a time: a field of each length up to
     // 20 bytes, with each byte that needs quotes at each place in it, behind
     // fields of each length, and plain fields of each length.
-    const std::string base = std::filesystem::temp_directory_path() / ("lexara-quoting-" + std::to_string(getpid()));
-    const std::string file = base + ".mdb", csv = base + ".csv";
-    auto quoted = [](const std::string& field) {
-        if (field.find_first_of(",\"\r\n") == std::string::npos)
-            return field;
-        std::string q = "\"";
-        for (char c : field)
-            q += c == '"' ? std::string("\"\"") : std::string(1, c);
-        return q + "\"";
-    };
     std::vector<std::string> lines;
     for (std::size_t length = 1; length <= 20; ++length) {
-        lines.push_back(quoted(std::string(length % 7 + 1, 'p')) + "," + quoted(std::string(length, 'q')) + ",");
+        lines.push_back(csvField(std::string(length % 7 + 1, 'p')) + "," + csvField(std::string(length, 'q')) + ",");
         for (std::size_t at = 0; at < length; ++at)
             for (char special : {',', '"', '\n'}) {
                 std::string field(length, 'w');
                 field[at] = special;
-                lines.push_back(quoted(std::string(at % 9 + 1, 'v')) + "," + quoted(field) + "," + quoted(field));
+                lines.push_back(csvField(std::string(at % 9 + 1, 'v')) + "," + csvField(field) + "," + csvField(field));
             }
     }
     std::string input = "Universal,Czech,Note\n";
     for (const auto& line : lines)
         input += line + "\n";
-    std::ofstream(csv, std::ios::binary) << input;
-    Run r = run("create '" + file + "'");
-    CHECK_EQ(r.status, 0);
-    r = run("import '" + file + "' Slovicka '" + csv + "'");
-    CHECK_EQ(r.status, 0);
-    r = run("export '" + file + "' Slovicka");
-    std::filesystem::remove(file);
-    std::filesystem::remove(csv);
+    const Run r = exportOfImported(input, "quoting");
     CHECK_EQ(r.status, 0);
     std::string expected = "ID,Universal,Czech,Note\n";
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -263,14 +266,6 @@ TEST(export_of_every_shared_table_equals_its_values_as_text)
     // The export writes texts and numbers straight from the row's bytes; it
     // must give what the reader's values say, for every column type of every
     // Access version (Jet 3 code pages, Jet 4 compressed and plain texts).
-    auto csvField = [](const std::string& field) {
-        if (field.find_first_of(",\"\r\n") == std::string::npos)
-            return field;
-        std::string q = "\"";
-        for (char c : field)
-            q += c == '"' ? std::string("\"\"") : std::string(1, c);
-        return q + "\"";
-    };
     std::vector<std::string> files = fixture::allMdbFiles();
     for (const auto& f : fixture::allAccdbFiles())
         files.push_back(f);

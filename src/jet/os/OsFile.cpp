@@ -196,18 +196,7 @@ File::~File() { ::close(fd_); }
 
 int File::read(std::uint64_t offset, std::span<std::uint8_t> out)
 {
-    std::size_t got = 0;
-    while (got < out.size()) {
-        ssize_t r = ::pread(fd_, out.data() + got, out.size() - got, off_t(offset + got));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            return errno;
-        if (r == 0)
-            return -1;
-        got += std::size_t(r);
-    }
-    return 0;
+    return read(offset, std::span<const std::span<std::uint8_t>>(&out, 1));
 }
 
 int File::read(std::uint64_t offset, std::span<const std::span<std::uint8_t>> parts)
