@@ -188,22 +188,12 @@ void RowCodec::split(ByteSpan row, std::vector<FieldRef>& fields) const
 
 void RowCodec::appendText(Pager& pager, std::size_t index, ByteSpan row, const FieldRef& field, std::string& out) const
 {
-    const ColumnPlace& c = places_[index];
-    if (field.present && c.text != ColumnPlace::ByValue) {
-        const ByteSpan b = sub(row, field.offset, field.length);
-        switch (c.text) {
-        case ColumnPlace::WideText: appendJet4Text(out, b); return;
-        case ColumnPlace::CodePageText: appendCodePageText(out, codePage_, b); return;
-        case ColumnPlace::LongNumber:
-            if (b.size() >= 4) {
-                char digits[16];
-                const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<std::int32_t>(get32(b, 0))).ptr;
-                out.append(digits, static_cast<std::size_t>(end - digits)); // by count: appending a range costs more
-                return;
-            }
-            break;
-        case ColumnPlace::ByValue: break;
-        }
+    if (const std::size_t room = textRoom(index, field); room != kByValue) {
+        const std::size_t old = out.size();
+        out.resize(old + room);
+        const char* end = writeText(index, row, field, out.data() + old);
+        out.resize(static_cast<std::size_t>(end - out.data()));
+        return;
     }
     decode(pager, index, row, field, value_);
     out += toText(value_);
