@@ -799,6 +799,50 @@ private slots:
         w.close();
     }
 
+    // Find in text from the keyboard alone: Down into the results, Enter
+    // shows one (the main lists on its line, not at the top), Esc closes;
+    // after a switch the results are those of the new dictionary.
+    void findInTextFromTheKeyboard()
+    {
+        Fixture f(QStringLiteral("EnCz"), false);
+        std::vector<Entry> entries = manyEntries();
+        entries.push_back({"zoo dog", "zoo pes", {}});
+        f.make("EnCz", entries);
+        f.make("FrCz", {{"chien", "pes", {}}, {"maison", "dům", {}}});
+        QVERIFY(f.window->load());
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.window->menuEntry(lang::ids::mDfullText)->trigger();
+        ui::FullTextWindow& w = f.window->fullText();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        typeInto(w.box(), "pes");
+        QTest::keyClick(w.box(), Qt::Key_Return);
+        QCOMPARE(w.results()->count(), 1);
+        QTest::keyClick(w.box(), Qt::Key_Down);
+        QVERIFY(w.results()->hasFocus());
+        QCOMPARE(w.results()->currentRow(), 0);
+        QTest::keyClick(w.results(), Qt::Key_Return);
+        QCOMPARE(f.shown(), QString("zoo dog"));
+        // The lists: on the entry's line, which is on screen.
+        QAbstractItemView* list = f.window->dblUniversal();
+        const int last = list->model()->rowCount() - 1;
+        QCOMPARE(list->currentIndex().row(), last);
+        QCOMPARE(f.window->dblCzech()->currentIndex().row(), last);
+        QVERIFY(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+        QVERIFY(firstShown(list) > 0);
+
+        // A switch: the same search over the new dictionary.
+        QVERIFY(w.isVisible());
+        f.window->menuEntry(lang::ids::mFfr)->trigger();
+        QCOMPARE(w.results()->count(), 1);
+        QCOMPARE(w.results()->item(0)->text(), QString("chien — pes"));
+        QTest::keyClick(w.results(), Qt::Key_Return);
+        QCOMPARE(f.shown(), QString("chien"));
+
+        QTest::keyClick(w.results(), Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    }
+
 };
 
 QTEST_MAIN(WordSearchTest)
