@@ -2,8 +2,8 @@
 
 #include "ui/common/Look.h"
 
-#include "dictionary/FormFinder.h"
-#include "dictionary/RecordCursor.h"
+#include "dictionary/forms/FormFinder.h"
+#include "dictionary/session/RecordCursor.h"
 #include "lang/Controls.h"
 #include "lang/TextTable.h"
 
