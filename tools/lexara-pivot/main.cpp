@@ -5,6 +5,8 @@
 //              the hand-written list unchanged, then the pairs found through
 //              English, marked "angl. <the linking English words>"
 // Usage: lexara-pivot [--dictd DIR] [--wordlists DIR] OUTPUT_DIR
+// With LEXARA_PIVOT_DEBUG set, each row found through English is also told
+// on standard error with its tier and the count of its English links.
 #include "HandWritten.h"
 #include "SortKey.h"
 
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -277,9 +280,14 @@ int main(int argc, char** argv) {
             if (!list.text.empty() && list.text.back() != '\n')
                 out << '\n';
             out << "# Found through English in the FreeDict dictionaries; the note names the English words\n";
+            const bool debug = std::getenv("LEXARA_PIVOT_DEBUG") != nullptr;
             for (const auto& [word, pivotRows] : found)
-                for (const auto& r : pivotRows)
+                for (const auto& r : pivotRows) {
                     writeRow(out, r.foreign, r.czech, pivotNote(r));
+                    if (debug)
+                        std::cerr << lang.code << '\t' << r.foreign << '\t' << r.czech << "\ttier " << r.tier << " own "
+                                  << r.own << " direct " << r.direct << " routes " << r.routes << '\n';
+                }
             if (!out)
                 throw import::ImportError(path, "", "cannot write");
             progress(std::string(lang.code) + ": " + std::to_string(found.size()) + " headwords, " +
