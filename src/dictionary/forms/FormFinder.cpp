@@ -2,7 +2,9 @@
 
 #include "dictionary/forms/CzechRules.h"
 #include "dictionary/forms/EnglishRules.h"
+#include "dictionary/forms/GermanRules.h"
 #include "dictionary/forms/HunspellForms.h"
+#include "dictionary/forms/IrregularForms.h"
 #include "dictionary/search/TextFolding.h"
 
 #include <algorithm>
@@ -60,6 +62,16 @@ bool FormFinder::loaded(Language language) const
     return loaded_[static_cast<int>(language)];
 }
 
+const forms::IrregularForms& FormFinder::irregular(Language language)
+{
+    // Made once for each language, on first use (a few thousand forms).
+    static const forms::IrregularForms tables[kLanguages] = {
+        forms::IrregularForms(Language::Czech),  forms::IrregularForms(Language::English),
+        forms::IrregularForms(Language::French), forms::IrregularForms(Language::German),
+        forms::IrregularForms(Language::Italian), forms::IrregularForms(Language::Spanish)};
+    return tables[static_cast<int>(language)];
+}
+
 std::vector<std::string> FormFinder::forms(Language language, std::string_view word,
                                            const std::function<bool(std::string_view)>& known,
                                            std::size_t maxCount) const
@@ -69,6 +81,25 @@ std::vector<std::string> FormFinder::forms(Language language, std::string_view w
         std::lock_guard lock(mutex_);
         forms = forms_[static_cast<int>(language)];
     }
+    // The candidates of one word, surest first: the tables of irregular
+    // forms, German rules for a word that is no entry itself, Hunspell, and
+    // the rules of thumb where Hunspell gives nothing.
+    const auto candidatesOf = [&](std::string_view w) {
+        std::vector<std::string> all = irregular(language).baseForms(w);
+        const auto append = [&all](const std::vector<std::string>& more) { all.insert(all.end(), more.begin(), more.end()); };
+        const bool entry = known(w);
+        if (language == Language::German && !entry)
+            append(forms::GermanRules().baseForms(w));
+        if (forms)
+            append(forms->baseForms(w));
+        if (std::none_of(all.begin(), all.end(), [&](const std::string& c) { return known(c); })) {
+            if (language == Language::English)
+                append(EnglishRules().baseForms(w));
+            if (language == Language::Czech)
+                append(CzechRules().baseForms(w));
+        }
+        return all;
+    };
     std::vector<std::string> out;
     const std::string typedKey = folded(word);
     const auto take = [&](const std::vector<std::string>& candidates) {
@@ -82,12 +113,21 @@ std::vector<std::string> FormFinder::forms(Language language, std::string_view w
                 out.push_back(c);
         }
     };
-    if (forms)
-        take(forms->baseForms(word));
-    if (out.empty() && language == Language::English)
-        take(EnglishRules().baseForms(word));
-    if (out.empty() && language == Language::Czech)
-        take(CzechRules().baseForms(word));
+    take(candidatesOf(word));
+    // A phrase whose first word is inflected: "broke down" -> break down.
+    const auto blank = word.find(' ');
+    if (out.empty() && blank != std::string_view::npos && blank > 0) {
+        const std::string_view rest = word.substr(blank);
+        std::vector<std::string> phrases;
+        for (const std::string& first : candidatesOf(word.substr(0, blank)))
+            phrases.push_back(first + std::string(rest));
+        take(phrases);
+    }
+    // A German compound that is no entry: its parts.
+    if (out.empty() && language == Language::German && !known(word)) {
+        const auto partForms = [&](std::string_view part) { return forms ? forms->baseForms(part) : std::vector<std::string>{}; };
+        take(forms::GermanRules::compoundParts(word, known, partForms));
+    }
     return out;
 }
 

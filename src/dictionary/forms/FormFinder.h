@@ -3,9 +3,12 @@
 // the Czech box gives žena, "Häuser" in German Haus. The forms of each
 // language come from a WordForms (Hunspell's dictionary of that language),
 // read by a thread of its own as soon as the finder is made, so that no
-// key stroke waits for it; until a language is read it gives nothing. For
-// English and Czech rules of thumb (EnglishRules, CzechRules) follow where
-// Hunspell has none.
+// key stroke waits for it; until a language is read it gives only what the
+// tables of irregular forms (forms/IrregularForms) give, which come first
+// in every language. For German, rules of thumb for weak verbs and
+// compounds (forms/GermanRules); for English and Czech, rules of thumb
+// (EnglishRules, CzechRules). A phrase whose first word is inflected is
+// found through that word ("broke down" -> break down).
 
 #include "dictionary/search/Collation.h"
 #include "dictionary/forms/WordForms.h"
@@ -20,6 +23,10 @@
 #include <vector>
 
 namespace dictionary {
+
+namespace forms {
+class IrregularForms;
+}
 
 class FormFinder {
 public:
@@ -45,6 +52,9 @@ public:
     // Waits until every language is read (for tests and benchmarks).
     void waitUntilLoaded() const;
     bool loaded(Language language) const;
+
+    // The table of irregular forms of a language.
+    static const forms::IrregularForms& irregular(Language language);
 
 private:
     static constexpr int kLanguages = 6;

@@ -243,8 +243,12 @@ void writeWordLists(const WordListSources& sources, const std::string& outDir, c
             out << '\n';
         out << "# Found through English in the FreeDict dictionaries; the note names the English words\n";
         for (const auto& [word, pivotRows] : found)
-            for (const auto& r : pivotRows)
+            for (const auto& r : pivotRows) {
                 writeRow(out, r.foreign, r.czech, pivotNote(r));
+                if (sources.rowReport)
+                    *sources.rowReport << lang.code << '\t' << r.foreign << '\t' << r.czech << "\ttier " << r.tier
+                                       << " own " << r.own << " direct " << r.direct << " routes " << r.routes << '\n';
+            }
         if (!out)
             throw import::ImportError(path, "", "cannot write");
         progress(std::string(lang.code) + ": " + std::to_string(found.size()) + " headwords, " +

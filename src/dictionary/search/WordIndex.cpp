@@ -294,8 +294,20 @@ bool WordIndex::hasWord(Field f, std::string_view word) const
         appendFolded(probe, text(o.byRank[rank], f));
         return probe;
     };
-    const auto lo = std::partition_point(o.byKey.begin(), o.byKey.end(), [&](std::uint32_t r) { return keyOf(r) < key; });
-    return lo != o.byKey.end() && keyOf(*lo) == key;
+    auto it = std::partition_point(o.byKey.begin(), o.byKey.end(), [&](std::uint32_t r) { return keyOf(r) < key; });
+    // The keys that begin with word follow; the field whose first item is
+    // word is among the first of them ("ten hle" sorts before "ten, ta").
+    for (int seen = 0; it != o.byKey.end() && seen < 64; ++it, ++seen) {
+        const std::string& k = keyOf(*it);
+        if (k.compare(0, key.size(), key) != 0)
+            return false;
+        if (k.size() == key.size())
+            return true;
+        const std::size_t after = k.find_first_not_of(' ', key.size());
+        if (after != std::string::npos && (k[after] == ',' || k[after] == ';' || (k[after] == '(' && after > key.size())))
+            return true;
+    }
+    return false;
 }
 
 std::size_t WordIndex::firstKeepingAccents(std::span<const RowNumber> rows, Field f, std::string_view prefix) const

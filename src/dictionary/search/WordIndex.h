@@ -81,7 +81,9 @@ public:
     // word. A pass over the texts, no index kept for it.
     std::vector<RowNumber> rowsContaining(std::string_view word) const;
 
-    // Some row's field is word, letter case and diacritics ignored.
+    // Some row's field is word, letter case and diacritics ignored, or
+    // begins with it as its first item ("ten" in "ten, ta, to (určitý člen)",
+    // "být" in "být (sloveso)").
     bool hasWord(Field f, std::string_view word) const;
 
     // Of rows (a result of rowsBeginningWith), the place of the first whose
