@@ -38,8 +38,9 @@ packages=(
   # CHM reader tools that the help file's test opens it with; xdg-open hands
   # files and links to the desktop's programs
   fp-utils xchm libchm-bin xdg-utils
-  # running and looking at the program without a desktop (scripts/screenshots.sh)
-  xvfb xauth imagemagick fonts-dejavu-core xdotool x11-utils
+  # running and looking at the program without a desktop (scripts/screenshots.sh),
+  # with a window manager where the focus and the windows' frames matter
+  xvfb xauth imagemagick fonts-dejavu-core xdotool x11-utils openbox
 )
 
 missing=()

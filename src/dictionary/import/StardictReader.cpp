@@ -40,11 +40,14 @@ std::string readInfoFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ImportError(path, "", "cannot open the file");
-    std::string text(kMaxInfoBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxInfoBytes)
-        throw ImportError(path, "", "is larger than " + std::to_string(kMaxInfoBytes) + " bytes: not a StarDict .ifo file");
+    // Read in pieces: a real one takes a few hundred bytes, not the limit.
+    std::string text;
+    char piece[4096];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxInfoBytes)
+            throw ImportError(path, "", "is larger than " + std::to_string(kMaxInfoBytes) + " bytes: not a StarDict .ifo file");
+    }
     return text;
 }
 

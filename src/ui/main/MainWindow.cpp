@@ -34,6 +34,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QTimer>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -434,8 +435,16 @@ void MainWindow::buildDictionaryParts()
     connect(fullText_, &FullTextWindow::picked, this, [this, data1](dictionary::Bookmark bookmark) {
         txtUniversal_->setText(QString());
         txtCzech_->setText(QString());
-        data1->setBookmark(bookmark);
+        if (data1->setBookmark(bookmark))
+            return;
+        // The lists show the entry in its place, highlighted, not the top of
+        // the dictionary.
+        const QModelIndex line = universalModel_->index(data1->position(), 0);
+        dblUniversal_->setCurrentIndex(line);
+        dblUniversal_->scrollTo(line, QAbstractItemView::PositionAtCenter);
     });
+    // Results of the dictionary before a switch name entries of another file.
+    connect(session_, &dictionary::DictionarySession::switched, fullText_, &FullTextWindow::searchAgain);
     speaker_ = new WordSpeaker(services_, this);
     navigation_ = std::make_unique<RecordNavigation>(*data1, cmdPrevious_, cmdNext_);
     connect(data1, &dictionary::RecordCursor::busyChanged, this, [this](bool busy) { lblBusy_->setVisible(busy); });
@@ -538,6 +547,9 @@ void MainWindow::showEvent(QShowEvent* event)
     if (!shownOnce_) {
         shownOnce_ = true;
         txtUniversal_->setFocus();
+        // Once the window system has framed it: wholly on its screen, the
+        // hints line too, at any scale.
+        QTimer::singleShot(0, this, [this] { fitOnScreen(this); });
     }
 }
 

@@ -286,6 +286,45 @@ private slots:
     }
 
     // The foreign headings change with the dictionary, and the names with them.
+    // The word lists are lists of words to a screen reader: one item for
+    // each line, named by its word, none for the hidden row numbers; the
+    // item of the current line has the focus, and a list filled again has
+    // the new lines.
+    void wordListsAreListsOfWords()
+    {
+        Fixture f;
+        QVERIFY(f.window->load());
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        for (QAbstractItemView* view : {f.window->dblUniversal(), f.window->dblCzech()}) {
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+            QVERIFY(list);
+            QCOMPARE(list->role(), QAccessible::List);
+            QCOMPARE(list->childCount(), 2);
+            const QStringList words = view == f.window->dblUniversal() ? QStringList{"dog", "house"}
+                                                                        : QStringList{"pes", "dům"};
+            for (int i = 0; i < list->childCount(); ++i) {
+                QAccessibleInterface* line = list->child(i);
+                QVERIFY(line);
+                QCOMPARE(line->role(), QAccessible::ListItem);
+                QCOMPARE(line->text(QAccessible::Name), words[i]);
+                QCOMPARE(list->indexOfChild(line), i);
+                QCOMPARE(line->parent()->object(), view);
+            }
+            view->setFocus();
+            view->setCurrentIndex(view->model()->index(1, 0));
+            QVERIFY(list->focusChild());
+            QCOMPARE(list->focusChild()->text(QAccessible::Name), words[1]);
+            QVERIFY(list->focusChild()->state().focused);
+        }
+        // Filled again by a search: the lines of the new result.
+        f.window->txtUniversal()->setText(QStringLiteral("ho"));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.window->dblUniversal());
+        QCOMPARE(list->childCount(), 1);
+        QCOMPARE(list->child(0)->text(QAccessible::Name), QString("house"));
+        QVERIFY(!list->child(1));
+    }
+
     void namesFollowTheDictionary()
     {
         Fixture f;
