@@ -2,7 +2,7 @@
 // rules of thumb for weak verbs and compounds, and phrases whose first word
 // is inflected, as the finder offers them.
 
-#include "dictionary/FormFinder.h"
+#include "dictionary/forms/FormFinder.h"
 #include "dictionary/forms/GermanRules.h"
 #include "dictionary/forms/IrregularForms.h"
 

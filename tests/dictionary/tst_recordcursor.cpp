@@ -2,10 +2,10 @@
 
 #include "DictionaryFixture.h"
 
-#include "dictionary/BoundField.h"
-#include "dictionary/RecordCursor.h"
-#include "dictionary/WordListModel.h"
-#include "dictionary/WordTableStore.h"
+#include "dictionary/session/BoundField.h"
+#include "dictionary/session/RecordCursor.h"
+#include "dictionary/session/WordListModel.h"
+#include "dictionary/store/WordTableStore.h"
 #include "jet/os/FaultInjection.h"
 #include "jet/os/LockWait.h"
 #include "jet/os/OsFile.h"

@@ -1,9 +1,9 @@
 // The search keys, the alphabetical orders and the index that answers a
 // key stroke from them.
 
-#include "dictionary/Collation.h"
-#include "dictionary/TextFolding.h"
-#include "dictionary/WordIndex.h"
+#include "dictionary/search/Collation.h"
+#include "dictionary/search/TextFolding.h"
+#include "dictionary/search/WordIndex.h"
 
 #include <QtTest>
 

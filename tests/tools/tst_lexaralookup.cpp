@@ -5,8 +5,8 @@
 #include "Lookup.h"
 
 #include "DictionaryFixture.h"
-#include "dictionary/FormFinder.h"
-#include "dictionary/RecordCursor.h"
+#include "dictionary/forms/FormFinder.h"
+#include "dictionary/session/RecordCursor.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "Lookup.h"
 
-#include "dictionary/FormFinder.h"
-#include "dictionary/RecordCursor.h"
-#include "dictionary/TextFolding.h"
+#include "dictionary/forms/FormFinder.h"
+#include "dictionary/session/RecordCursor.h"
+#include "dictionary/search/TextFolding.h"
 
 #include <algorithm>
 

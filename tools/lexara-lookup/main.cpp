@@ -6,9 +6,9 @@
 // is the folder that holds data/ (by default the program's own).
 #include "Lookup.h"
 
-#include "dictionary/Catalogue.h"
-#include "dictionary/FormFinder.h"
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/Catalogue.h"
+#include "dictionary/forms/FormFinder.h"
+#include "dictionary/session/RecordCursor.h"
 #include "platform/DataFolder.h"
 #include "settings/Settings.h"
 

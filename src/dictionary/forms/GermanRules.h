@@ -6,7 +6,7 @@
 // their own, offered as their parts (Wirtschaftskrise -> Wirtschaft, Krise;
 // Neubauten -> neu, Bau).
 
-#include "dictionary/WordForms.h"
+#include "dictionary/forms/WordForms.h"
 
 #include <functional>
 #include <string>

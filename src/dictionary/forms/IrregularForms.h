@@ -6,8 +6,8 @@
 // vergaß -> vergessen). Forms are matched in lower case with their accents,
 // so that "Ware" is not taken for "wäre" nor "e" for "è".
 
-#include "dictionary/Collation.h"
-#include "dictionary/WordForms.h"
+#include "dictionary/search/Collation.h"
+#include "dictionary/forms/WordForms.h"
 
 #include <string>
 #include <unordered_map>

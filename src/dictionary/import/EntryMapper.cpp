@@ -85,7 +85,7 @@ bool isGarbled(std::string_view text) {
 }  // namespace
 
 bool cutWithEllipsis(std::string& text, std::size_t width) {
-    if (utf16Length(text) <= width)
+    if (text::utf8::utf16Length(text) <= width)
         return false;
     cutAtWordBoundary(text, width - 1);
     while (!text.empty() && (text.back() == ' ' || text.back() == ',' || text.back() == ';' || text.back() == ':'))

@@ -239,7 +239,7 @@ void readStardict(const std::string& anyPath, const EntrySink& sink) {
     auto resolve = [&](Entry& entry, const DataRange& range) {
         const std::string raw = data.read(range.offset, range.length);
         StardictText text = decodeStardictData(raw, info.sameTypeSequence);
-        if (!isValidUtf8(text.text) || !isValidUtf8(text.phonetic)) {
+        if (!text::utf8::isValid(text.text) || !text::utf8::isValid(text.phonetic)) {
             entry.skipReason = "the text is not valid UTF-8";
             return;
         }
@@ -265,7 +265,7 @@ void readStardict(const std::string& anyPath, const EntrySink& sink) {
             throw ImportError(idxPath, where, "the index record is cut short");
         const std::string_view record = idx.at();
         const std::string_view word = record.substr(0, nul);
-        if (!isValidUtf8(word))
+        if (!text::utf8::isValid(word))
             throw ImportError(idxPath, where, "the headword is not valid UTF-8");
         const std::uint64_t offset = readBigEndian(record, nul + 1, offsetWidth);
         const auto size = static_cast<std::uint32_t>(readBigEndian(record, nul + 1 + offsetWidth, 4));

@@ -6,11 +6,11 @@
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "settings/Settings.h"
-#include "dictionary/Catalogue.h"
-#include "dictionary/DictionarySession.h"
-#include "dictionary/JetWordTable.h"
-#include "dictionary/RecordCursor.h"
-#include "dictionary/WordListModel.h"
+#include "dictionary/session/Catalogue.h"
+#include "dictionary/session/DictionarySession.h"
+#include "dictionary/store/JetWordTable.h"
+#include "dictionary/session/RecordCursor.h"
+#include "dictionary/session/WordListModel.h"
 #include "ui/about/AboutWindow.h"
 #include "ui/about/HelpCommand.h"
 #include "ui/about/Links.h"
@@ -70,8 +70,8 @@ constexpr std::array<TextId, 6> kDictionaryEntries = {mFen, mFfr, mFge, mFit, mF
 } // namespace
 
 MainWindow::MainWindow(const platform::Services& services, platform::AppState& state,
-                       lang::Translator& translator, QWidget* parent)
-    : QMainWindow(parent), services_(services), state_(state), translator_(translator)
+                       lang::Translator& translator, dictionary::DictionarySession& session, QWidget* parent)
+    : QMainWindow(parent), services_(services), state_(state), translator_(translator), session_(&session)
 {
     // A file that another program holds locked never freezes the windows:
     // an open, read or write gives up after a short wait and says so.
@@ -407,7 +407,6 @@ void MainWindow::languageCommand(int entry)
 void MainWindow::buildDictionaryParts()
 {
     using dictionary::Field;
-    session_ = new dictionary::DictionarySession(services_.dataFolder, this);
     dictionary::RecordCursor* data1 = &session_->mainCursor();
     connect(session_, &dictionary::DictionarySession::fileMissing, this, &MainWindow::showMissingDictionary);
     connect(session_, &dictionary::DictionarySession::fileUnopenable, this, &MainWindow::showUnopenableDictionary);

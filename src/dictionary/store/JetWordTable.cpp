@@ -1,4 +1,4 @@
-#include "dictionary/JetWordTable.h"
+#include "dictionary/store/JetWordTable.h"
 
 #include "jet/read/Database.h"
 #include "jet/base/Error.h"

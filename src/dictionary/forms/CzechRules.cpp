@@ -1,6 +1,6 @@
-#include "dictionary/CzechRules.h"
+#include "dictionary/forms/CzechRules.h"
 
-#include "dictionary/TextFolding.h"
+#include "dictionary/search/TextFolding.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-#include "dictionary/DictionarySession.h"
+#include "dictionary/session/DictionarySession.h"
 
-#include "dictionary/Catalogue.h"
-#include "dictionary/WordTableStore.h"
+#include "dictionary/session/Catalogue.h"
+#include "dictionary/store/WordTableStore.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "dictionary/WordListModel.h"
+#include "dictionary/session/WordListModel.h"
 
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/RecordCursor.h"
 
 namespace dictionary {
 

@@ -1,4 +1,4 @@
-#include "dictionary/HunspellForms.h"
+#include "dictionary/forms/HunspellForms.h"
 
 #include <hunspell.hxx>
 

@@ -1,11 +1,11 @@
-#include "dictionary/FormFinder.h"
+#include "dictionary/forms/FormFinder.h"
 
-#include "dictionary/CzechRules.h"
-#include "dictionary/EnglishRules.h"
-#include "dictionary/HunspellForms.h"
-#include "dictionary/TextFolding.h"
+#include "dictionary/forms/CzechRules.h"
+#include "dictionary/forms/EnglishRules.h"
 #include "dictionary/forms/GermanRules.h"
+#include "dictionary/forms/HunspellForms.h"
 #include "dictionary/forms/IrregularForms.h"
+#include "dictionary/search/TextFolding.h"
 
 #include <algorithm>
 #include <chrono>

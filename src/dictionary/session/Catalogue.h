@@ -5,7 +5,7 @@
 // words. The Universal dictionary's headwords are Czech loanwords, so they
 // follow the Czech alphabet.
 
-#include "dictionary/Collation.h"
+#include "dictionary/search/Collation.h"
 
 #include <QString>
 

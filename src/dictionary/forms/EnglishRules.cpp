@@ -1,6 +1,6 @@
-#include "dictionary/EnglishRules.h"
+#include "dictionary/forms/EnglishRules.h"
 
-#include "dictionary/TextFolding.h"
+#include "dictionary/search/TextFolding.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "dictionary/TextFolding.h"
+#include "dictionary/search/TextFolding.h"
 
-#include "dictionary/LatinLetters.h"
-#include "dictionary/Utf8.h"
+#include "dictionary/search/LatinLetters.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ void appendFolded(std::string& out, std::string_view text, std::size_t limit)
             ++pos;
             continue;
         }
-        const char32_t cp = utf8::next(text, pos);
+        const char32_t cp = text::utf8::next(text, pos);
         LatinLetter letter;
         if (latinLetter(cp, letter)) {
             *p++ = letter.base[0];
@@ -36,7 +36,7 @@ void appendFolded(std::string& out, std::string_view text, std::size_t limit)
         } else if (cp == 0x2019 || cp == 0x2018) {
             *p++ = '\'';
         } else {
-            p = utf8::write(p, lowerOtherScript(cp));
+            p = text::utf8::write(p, lowerOtherScript(cp));
         }
     }
     out.resize(start + static_cast<std::size_t>(p - first));

@@ -4,11 +4,11 @@
 // the three writes, each one transaction. Engine failures come out as
 // CursorError, their reason in the description.
 
-#include "dictionary/Collation.h"
-#include "dictionary/CursorError.h"
+#include "dictionary/search/Collation.h"
+#include "dictionary/store/CursorError.h"
 #include "dictionary/Field.h"
-#include "dictionary/FileStamp.h"
-#include "dictionary/WordIndex.h"
+#include "dictionary/store/FileStamp.h"
+#include "dictionary/search/WordIndex.h"
 
 #include <array>
 #include <chrono>

@@ -3,7 +3,7 @@
 // Debian packages hunspell-cs, -en-us, -de-de, -fr, -it, -es. Reading one
 // takes a fraction of a second, so it is done off the key stroke.
 
-#include "dictionary/WordForms.h"
+#include "dictionary/forms/WordForms.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "dictionary/Utf8.h"
+#include "text/Utf8.h"
 
-namespace dictionary::utf8 {
+namespace text::utf8 {
 
 char32_t next(std::string_view text, std::size_t& pos)
 {
@@ -43,6 +43,50 @@ char32_t next(std::string_view text, std::size_t& pos)
     return cp;
 }
 
+std::optional<std::size_t> decode(std::string_view text, std::size_t pos, char32_t& c)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char b0 = byte(pos);
+    const std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || pos + len > text.size())
+        return std::nullopt;
+    if (len == 1) {
+        c = b0;
+        return 1;
+    }
+    c = b0 & (0x7F >> len);
+    for (std::size_t i = 1; i < len; ++i) {
+        const unsigned char b = byte(pos + i);
+        if ((b & 0xC0) != 0x80)
+            return std::nullopt;
+        c = (c << 6) | (b & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return std::nullopt;
+    return len;
+}
+
+bool isValid(std::string_view text)
+{
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t c = 0;
+        const auto len = decode(text, pos, c);
+        if (!len)
+            return false;
+        pos += *len;
+    }
+    return true;
+}
+
+std::size_t utf16Length(std::string_view text)
+{
+    std::size_t units = 0;
+    for (std::size_t pos = 0; pos < text.size();)
+        units += next(text, pos) >= 0x10000 ? 2 : 1;
+    return units;
+}
+
 char* write(char* p, char32_t cp)
 {
     if (cp < 0x80) {
@@ -69,4 +113,4 @@ void append(std::string& out, char32_t cp)
     out.append(bytes, static_cast<std::size_t>(write(bytes, cp) - bytes));
 }
 
-} // namespace dictionary::utf8
+} // namespace text::utf8

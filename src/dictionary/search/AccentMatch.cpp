@@ -1,7 +1,7 @@
-#include "dictionary/AccentMatch.h"
+#include "dictionary/search/AccentMatch.h"
 
-#include "dictionary/LatinLetters.h"
-#include "dictionary/Utf8.h"
+#include "dictionary/search/LatinLetters.h"
+#include "text/Utf8.h"
 
 namespace dictionary {
 namespace {
@@ -37,7 +37,7 @@ bool hasDiacritics(std::string_view text)
             ++pos;
             continue;
         }
-        const char32_t cp = utf8::next(text, pos);
+        const char32_t cp = text::utf8::next(text, pos);
         LatinLetter letter;
         if ((latinLetter(cp, letter) && letter.accented) || isCombiningMark(cp))
             return true;
@@ -60,7 +60,7 @@ bool beginsWithKeepingAccents(std::string_view text, std::string_view prefix)
             ++p;
             continue;
         }
-        if (lowerKeepingAccents(utf8::next(text, t)) != lowerKeepingAccents(utf8::next(prefix, p)))
+        if (lowerKeepingAccents(text::utf8::next(text, t)) != lowerKeepingAccents(text::utf8::next(prefix, p)))
             return false;
     }
     return true;

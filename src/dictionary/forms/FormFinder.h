@@ -10,8 +10,8 @@
 // (EnglishRules, CzechRules). A phrase whose first word is inflected is
 // found through that word ("broke down" -> break down).
 
-#include "dictionary/Collation.h"
-#include "dictionary/WordForms.h"
+#include "dictionary/search/Collation.h"
+#include "dictionary/forms/WordForms.h"
 
 #include <atomic>
 #include <functional>

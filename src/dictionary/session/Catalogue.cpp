@@ -1,4 +1,4 @@
-#include "dictionary/Catalogue.h"
+#include "dictionary/session/Catalogue.h"
 
 namespace dictionary {
 

@@ -8,7 +8,7 @@
 // the current dictionary stays the one they hold. What went wrong is told by
 // signal (the windows put it into words); what was opened, too.
 
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/RecordCursor.h"
 
 #include <QObject>
 #include <QString>

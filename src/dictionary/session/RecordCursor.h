@@ -27,11 +27,11 @@
 // until the file is free (busyChanged(false)); the retry waits while a
 // change is pending, so that it never drops what is being typed.
 
-#include "dictionary/Collation.h"
-#include "dictionary/CursorError.h"
+#include "dictionary/search/Collation.h"
+#include "dictionary/store/CursorError.h"
 #include "dictionary/Field.h"
-#include "dictionary/RecordSource.h"
-#include "dictionary/WordIndex.h"
+#include "dictionary/session/RecordSource.h"
+#include "dictionary/search/WordIndex.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "dictionary/WordTableStore.h"
+#include "dictionary/store/WordTableStore.h"
 
-#include "dictionary/CursorError.h"
-#include "dictionary/JetWordTable.h"
+#include "dictionary/store/CursorError.h"
+#include "dictionary/store/JetWordTable.h"
 
 namespace dictionary {
 

@@ -3,7 +3,7 @@
 // inflected (psa -> pes, domy -> dům, lidé -> člověk), which Hunspell's
 // Czech dictionary does not give: a small table.
 
-#include "dictionary/WordForms.h"
+#include "dictionary/forms/WordForms.h"
 
 namespace dictionary {
 

@@ -5,7 +5,7 @@
 // -ied and -ing, with a doubled consonant or a lost e put back. Gives every
 // candidate; the dictionary decides which are words.
 
-#include "dictionary/WordForms.h"
+#include "dictionary/forms/WordForms.h"
 
 namespace dictionary {
 

@@ -1,4 +1,4 @@
-#include "dictionary/FileStamp.h"
+#include "dictionary/store/FileStamp.h"
 
 #include <cstdio>
 #include <cstring>

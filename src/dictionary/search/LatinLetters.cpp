@@ -1,4 +1,4 @@
-#include "dictionary/LatinLetters.h"
+#include "dictionary/search/LatinLetters.h"
 
 #include <array>
 

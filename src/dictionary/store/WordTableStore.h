@@ -4,9 +4,9 @@
 // has changed: by a cursor of this program, by another running copy of it,
 // or by any other program that writes the file.
 
-#include "dictionary/Collation.h"
-#include "dictionary/FileStamp.h"
-#include "dictionary/WordIndex.h"
+#include "dictionary/search/Collation.h"
+#include "dictionary/store/FileStamp.h"
+#include "dictionary/search/WordIndex.h"
 
 #include <map>
 #include <memory>

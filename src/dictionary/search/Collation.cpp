@@ -1,7 +1,7 @@
-#include "dictionary/Collation.h"
+#include "dictionary/search/Collation.h"
 
-#include "dictionary/LatinLetters.h"
-#include "dictionary/Utf8.h"
+#include "dictionary/search/LatinLetters.h"
+#include "text/Utf8.h"
 
 #include <cstdint>
 #include <cstring>
@@ -125,7 +125,7 @@ void appendSortKey(std::string& out, std::string_view text, Language language)
             ++pos;
             continue;
         }
-        const char32_t cp = utf8::next(text, pos);
+        const char32_t cp = text::utf8::next(text, pos);
         LatinLetter letter;
         if (latinLetter(cp, letter)) {
             const char tertiaryWeight = letter.upper ? capital : small;

@@ -1,8 +1,8 @@
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/RecordCursor.h"
 
-#include "dictionary/BoundField.h"
-#include "dictionary/JetWordTable.h"
-#include "dictionary/WordTableStore.h"
+#include "dictionary/session/BoundField.h"
+#include "dictionary/store/JetWordTable.h"
+#include "dictionary/store/WordTableStore.h"
 
 #include <algorithm>
 

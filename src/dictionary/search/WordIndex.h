@@ -11,7 +11,7 @@
 // Built once when the file is read; after that it never changes, so two
 // cursors on one file can share it.
 
-#include "dictionary/Collation.h"
+#include "dictionary/search/Collation.h"
 #include "dictionary/Field.h"
 
 #include <cstdint>
