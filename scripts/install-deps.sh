@@ -11,6 +11,9 @@ packages=(
   # the SQLite peer of the benchmark (build/lexara-bench)
   libsqlite3-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
+  # the user's history, word lists and review state: Qt SQL (its headers and
+  # CMake files are in qt6-base-dev) with its SQLite driver
+  libqt6sql6 libqt6sql6-sqlite
   # Qt's own texts (the buttons of message boxes) in the interface languages
   qt6-translations-l10n
   # speaking a word (Database menu): Qt's text to speech, its plugin for

@@ -31,6 +31,7 @@
 #include "ui/main/SearchHints.h"
 #include "ui/main/WordSearch.h"
 #include "ui/main/WordSpeaker.h"
+#include "ui/words/WordsMenu.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -99,6 +100,7 @@ MainWindow::MainWindow(const platform::Services& services, platform::AppState& s
     markFocus(client);
     editorHost_ = new EditorHost(services_, translator_, *session_, this);
     buildMenus();
+    buildWordsMenu();
     setTabOrder();
     new MenuShortcutGuard(this);
 
@@ -358,7 +360,39 @@ bool MainWindow::load()
     // 4
     readDatabaseSetting();
     // 5-6
-    return openDictionaryAtStart();
+    if (!openDictionaryAtStart())
+        return false;
+    words_->tellOpening();
+    return true;
+}
+
+void MainWindow::buildWordsMenu()
+{
+    words::MainParts parts;
+    parts.window = this;
+    parts.client = centralWidget();
+    parts.buttonStyle = kButtonStyle;
+    parts.menuBar = menuBar();
+    parts.before = menuEntry(mHelp);
+    parts.session = session_;
+    parts.lists = {dblUniversal_, dblCzech_};
+    parts.navigation = {cmdFirst_, cmdPrevious_, cmdNext_, cmdLast_};
+    parts.searchBoxes = {txtUniversal_, txtCzech_};
+    parts.lookUp = [this](const QString& code, const QString& word) { lookUp(code, word); };
+    parts.statusBar = statusBar();
+    parts.speak = [this](const userdata::EntryKey& key) {
+        speaker_->speak(key.foreign, dictionary::foreignLanguageOf(key.dictionary), QString());
+    };
+    words_ = new words::WordsMenu(services_, std::move(parts));
+}
+
+void MainWindow::lookUp(const QString& code, const QString& word)
+{
+    const int row = dictionary::catalogueRowOf(code);
+    if (row >= 0 && row != session_->row())
+        switchDictionary(row);
+    txtCzech_->setText(QString());
+    txtUniversal_->setText(word);
 }
 
 void MainWindow::readDatabaseSetting()
@@ -378,7 +412,11 @@ void MainWindow::readDatabaseSetting()
 
 bool MainWindow::translateMainWindow()
 {
-    return translator_.checkAndTranslate(this);
+    if (!translator_.checkAndTranslate(this))
+        return false;
+    // The windows of the Words menu take the language with this one.
+    words_->translate(translator_);
+    return true;
 }
 
 void MainWindow::notLang()
