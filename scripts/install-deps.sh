@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config zlib1g-dev
+  # the layer check of the test suite (tools/check-layers.py)
+  python3
   # the SQLite peer of the benchmark (build/lexara-bench)
   libsqlite3-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6

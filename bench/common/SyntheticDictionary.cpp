@@ -3,8 +3,7 @@
 #include "WordGenerator.h"
 
 #include "dictionary/import/WordTableSchema.h"
-#include "jet/create/DatabaseCreator.h"
-#include "jet/write/WritableDatabase.h"
+#include "jet/Jet.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "jet/format/DataPage.h"
-#include "jet/read/Database.h"
+#include "jet/Jet.h"
 #include "jet/format/UsageMap.h"
 
 namespace {

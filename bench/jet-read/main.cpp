@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Synthetic.h"
-#include "jet/read/Database.h"
+#include "jet/Jet.h"
 #include <fstream>
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "jet/write/WritableDatabase.h"
+#include "jet/Jet.h"
 
 namespace {
 

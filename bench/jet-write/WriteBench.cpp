@@ -11,8 +11,7 @@
 #include <unistd.h>
 
 #include "dictionary/import/WordTableSchema.h"
-#include "jet/create/DatabaseCreator.h"
-#include "jet/write/WritableDatabase.h"
+#include "jet/Jet.h"
 
 namespace {
 

@@ -8,8 +8,7 @@
 #include "SqlitePeer.h"
 #include "SyntheticDictionary.h"
 
-#include "jet/read/Database.h"
-#include "jet/write/WritableDatabase.h"
+#include "jet/Jet.h"
 
 #include <filesystem>
 

@@ -17,8 +17,7 @@
 
 #include "dictionary/session/RecordCursor.h"
 #include "dictionary/store/WordTableStore.h"
-#include "jet/create/DatabaseCreator.h"
-#include "jet/write/WritableDatabase.h"
+#include "jet/Jet.h"
 #include "lang/Translator.h"
 #include "platform/AppState.h"
 #include "platform/DesktopShell.h"

@@ -3,6 +3,7 @@
 // reaching the main cursor.
 
 #include "DictionaryFixture.h"
+#include "FakeBoundField.h"
 
 #include "dictionary/session/BoundField.h"
 #include "dictionary/search/Collation.h"
@@ -19,32 +20,9 @@
 
 using namespace dictionary;
 using fixture::Entry;
+using fixture::FakeBox;
 
 namespace {
-
-// A bound text box without a window.
-class FakeBox : public BoundField {
-public:
-    explicit FakeBox(Field f) : field_(f) {}
-    Field dataField() const override { return field_; }
-    void loadFromRow(const QString& text) override
-    {
-        text_ = text;
-        changed_ = false;
-    }
-    QString boundText() const override { return text_; }
-    bool dataChanged() const override { return changed_; }
-    void type(const QString& text)
-    {
-        text_ = text;
-        changed_ = true;
-    }
-
-private:
-    Field field_;
-    QString text_;
-    bool changed_ = false;
-};
 
 const std::vector<Entry> kEnglish = {{"house", "dům", {}}, {"hour", "hodina", {}}, {"dog", "pes", {}}};
 const std::vector<Entry> kFrench = {{"maison", "dům", {}}, {"chien", "pes", {}}};

@@ -1,6 +1,7 @@
 // The record cursor over real dictionary files made by our engine.
 
 #include "DictionaryFixture.h"
+#include "FakeBoundField.h"
 
 #include "dictionary/session/BoundField.h"
 #include "dictionary/session/RecordCursor.h"
@@ -21,32 +22,9 @@
 
 using namespace dictionary;
 using fixture::Entry;
+using fixture::FakeBox;
 
 namespace {
-
-// A bound text box without a window: the text and the changed flag.
-class FakeBox : public BoundField {
-public:
-    explicit FakeBox(Field f) : field_(f) {}
-    Field dataField() const override { return field_; }
-    void loadFromRow(const QString& text) override
-    {
-        text_ = text;
-        changed_ = false;
-    }
-    QString boundText() const override { return text_; }
-    bool dataChanged() const override { return changed_; }
-    void type(const QString& text)
-    {
-        text_ = text;
-        changed_ = true;
-    }
-
-private:
-    Field field_;
-    QString text_;
-    bool changed_ = false;
-};
 
 std::vector<Entry> threeEntries()
 {

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <map>
+#include <memory>
 
 using namespace dictionary;
 
@@ -35,6 +36,19 @@ public:
 private:
     std::map<std::string, std::vector<std::string>> table_;
 };
+
+// The system's Hunspell dictionary of that name (cs_CZ, en_US ...), read
+// once for all the rows that ask for it; nullptr when it is not installed.
+const HunspellForms* systemDictionary(const QString& name)
+{
+    static std::map<QString, std::unique_ptr<HunspellForms>> opened;
+    auto it = opened.find(name);
+    if (it == opened.end()) {
+        const std::string base = "/usr/share/hunspell/" + name.toStdString();
+        it = opened.emplace(name, HunspellForms::open(base + ".aff", base + ".dic")).first;
+    }
+    return it->second.get();
+}
 
 } // namespace
 
@@ -77,8 +91,7 @@ private slots:
         QFETCH(QString, dictionary);
         QFETCH(QString, word);
         QFETCH(QString, form);
-        const std::string base = "/usr/share/hunspell/" + dictionary.toStdString();
-        const auto forms = HunspellForms::open(base + ".aff", base + ".dic");
+        const HunspellForms* forms = systemDictionary(dictionary);
         if (!forms)
             QSKIP("this Hunspell dictionary is not installed (scripts/install-deps.sh)");
         const QStringList got = toList(forms->baseForms(word.toStdString()));
@@ -166,7 +179,7 @@ private slots:
     {
         FormFinder finder(FormFinder::systemDictionaries());
         finder.waitUntilLoaded();
-        if (!finder.loaded(Language::Czech) || !HunspellForms::open("/usr/share/hunspell/cs_CZ.aff", "/usr/share/hunspell/cs_CZ.dic"))
+        if (!finder.loaded(Language::Czech) || !systemDictionary(QStringLiteral("cs_CZ")))
             QSKIP("Hunspell's Czech dictionary is not installed");
         const auto known = [](std::string_view w) { return w == "žena"; };
         QCOMPARE(toList(finder.forms(Language::Czech, "ženy", known)), QStringList{"žena"});

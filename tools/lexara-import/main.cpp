@@ -5,7 +5,7 @@
 #include "dictionary/import/DatabaseImport.h"
 #include "dictionary/import/Importer.h"
 #include "dictionary/import/JetTableWriter.h"
-#include "jet/os/LockWait.h"
+#include "jet/Jet.h"
 
 #include <chrono>
 #include <cstdlib>

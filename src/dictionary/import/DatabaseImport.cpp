@@ -1,9 +1,6 @@
 #include "DatabaseImport.h"
 
-#include "jet/create/DatabaseCreator.h"
-#include "jet/os/Leftovers.h"
-#include "jet/os/OsFile.h"
-#include "jet/base/Error.h"
+#include "jet/Jet.h"
 
 #include <unistd.h>
 

@@ -1,10 +1,7 @@
 #include "JetTableWriter.h"
 
-#include "jet/read/Database.h"
-#include "jet/create/DatabaseCreator.h"
+#include "jet/Jet.h"
 #include "WordTableSchema.h"
-#include "jet/write/WritableDatabase.h"
-#include "jet/base/Error.h"
 
 #include <stdexcept>
 #include <unordered_map>

@@ -3,7 +3,7 @@
 // three texts of up to 255 characters (the foreign word, the Czech word and a
 // note), as the program's files have always had it.
 
-#include "jet/create/TableBuilder.h"
+#include "jet/Jet.h"
 
 namespace lexara::import {
 

@@ -1,10 +1,6 @@
 #include "dictionary/store/JetWordTable.h"
 
-#include "jet/read/Database.h"
-#include "jet/base/Error.h"
-#include "jet/os/LockWait.h"
-#include "jet/storage/ReadPass.h"
-#include "jet/write/WritableDatabase.h"
+#include "jet/Jet.h"
 
 #include <array>
 #include <cerrno>

@@ -8,6 +8,7 @@
 // table whose indexes require values is given a generated row instead of an
 // empty one.
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "Check.h"
@@ -96,7 +97,11 @@ void sweepFile(const std::string& full, Tally& tally)
         check::fail(__FILE__, __LINE__, file + " as Access made it: index inconsistent: " + fault);
     for (const auto& why : made.notChecked)
         std::cerr << "  not checked in " << file << ": " << why << "\n";
-    for (const auto& table : wfix::mdbTables(full)) {
+    const std::vector<std::string> tables = wfix::mdbTables(full);
+    // Every table of the file as Access made it, rows and mdb-export's
+    // warnings: read once for the file, at its first table written.
+    std::map<std::string, wfix::Export> before;
+    for (const auto& table : tables) {
         const std::string path = wfix::copyOf(full);
         const auto original = wfix::fileBytes(path);
         auto db = jet::writer::WritableDatabase::open(path);
@@ -129,16 +134,15 @@ void sweepFile(const std::string& full, Tally& tally)
             continue;
         }
         ++tally.written;
-        std::map<std::string, wfix::Export> before;
-        for (const auto& name : wfix::mdbTables(full))
-            before[name] = wfix::mdbExport(full, name);
-        const std::string warnedBefore = wfix::mdbExportWarnings(full, table);
-        auto grown = wfix::mdbExport(path, table);
+        if (before.empty())
+            for (const auto& name : tables)
+                before[name] = wfix::mdbExportWarned(full, name);
+        const auto grown = wfix::mdbExportWarned(path, table);
         CHECK(grown.ok);
         // mdb-export warns of nothing it did not warn of in Access's file.
-        if (wfix::mdbExportWarnings(path, table) != warnedBefore)
+        if (grown.warnings != before[table].warnings)
             check::fail(__FILE__, __LINE__, file + "/" + table + ": mdb-export warns after the insert: " +
-                                                wfix::mdbExportWarnings(path, table));
+                                                grown.warnings);
         if (grown.lines.size() != before[table].lines.size() + 1)
             check::fail(__FILE__, __LINE__, file + "/" + table + ": the new row is not exported");
         checkIndexes(path, made, file + "/" + table + " after the insert");
@@ -147,10 +151,10 @@ void sweepFile(const std::string& full, Tally& tally)
         checkIndexes(path, made, file + "/" + table + " after the delete");
         tally.indexesJudged += 2 * (made.consistent + made.notChecked.size());
         for (const auto& [name, old] : before) {
-            auto now = wfix::mdbExport(path, name);
+            const auto now = wfix::mdbExportWarned(path, name);
             if (!now.ok || now.lines != old.lines)
                 check::fail(__FILE__, __LINE__, file + "/" + table + ": table " + name + " differs after insert and delete");
-            if (wfix::mdbExportWarnings(path, name) != wfix::mdbExportWarnings(full, name))
+            if (now.warnings != old.warnings)
                 check::fail(__FILE__, __LINE__, file + "/" + table + ": mdb-export warns about table " + name + " after the delete");
         }
         auto rdb = jet::Database::open(path);

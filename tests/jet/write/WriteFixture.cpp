@@ -14,6 +14,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "Fixture.h"
 #include "jet/read/Database.h"
@@ -58,22 +59,10 @@ std::string shellQuote(const std::string& s)
     return out + "'";
 }
 
-std::vector<std::string> runLines(const std::string& command, bool& ok)
+// One record a line, except where a quoted field holds a line break.
+std::vector<std::string> records(const std::string& current)
 {
     std::vector<std::string> lines;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) {
-        ok = false;
-        return lines;
-    }
-    std::string current;
-    char buf[65536];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        current.append(buf, n);
-    int status = pclose(p);
-    ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    // One record a line, except where a quoted field holds a line break.
     std::string line;
     bool inQuotes = false;
     for (char c : current) {
@@ -89,6 +78,23 @@ std::vector<std::string> runLines(const std::string& command, bool& ok)
     if (!line.empty())
         lines.push_back(line);
     return lines;
+}
+
+std::vector<std::string> runLines(const std::string& command, bool& ok)
+{
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) {
+        ok = false;
+        return {};
+    }
+    std::string current;
+    char buf[65536];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        current.append(buf, n);
+    int status = pclose(p);
+    ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return records(current);
 }
 
 
@@ -224,6 +230,23 @@ Export mdbExport(const std::string& file, const std::string& table)
 {
     Export e;
     e.lines = runLines("mdb-export " + shellQuote(file) + " " + shellQuote(table) + " 2>/dev/null", e.ok);
+    return e;
+}
+
+Export mdbExportWarned(const std::string& file, const std::string& table)
+{
+    char name[] = "/tmp/lexara-mdb-export-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0)
+        throw std::runtime_error("cannot make a temporary file");
+    close(fd);
+    Export e;
+    e.lines = runLines("mdb-export " + shellQuote(file) + " " + shellQuote(table) + " 2>" + shellQuote(name), e.ok);
+    std::ifstream in(name, std::ios::binary);
+    const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& line : records(errors))
+        e.warnings += line + "\n";
+    std::remove(name);
     return e;
 }
 

@@ -49,8 +49,12 @@ bool exists(const std::string& path);
 struct Export {
     bool ok = false;                // mdb-export ran and exited with 0
     std::vector<std::string> lines; // the header line first
+    std::string warnings;           // mdbExportWarned only: what it said on its error output
 };
 Export mdbExport(const std::string& file, const std::string& table);
+// The rows and the warnings of one run (mdbExport and mdbExportWarnings
+// together, at the cost of one).
+Export mdbExportWarned(const std::string& file, const std::string& table);
 // What mdb-export says on its error output while reading a table (a sound
 // table gives nothing).
 std::string mdbExportWarnings(const std::string& file, const std::string& table);
