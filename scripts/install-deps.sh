@@ -32,14 +32,18 @@ packages=(
   dict-freedict-deu-eng dict-freedict-eng-deu dict-freedict-fra-eng dict-freedict-eng-fra
   dict-freedict-ita-eng dict-freedict-eng-ita dict-freedict-spa-eng dict-freedict-eng-spa
   dict-freedict-ita-deu dict-freedict-spa-deu
+  # running text for the dictionary-quality benchmark (bench/quality/texts.tsv)
+  debian-reference-en debian-reference-de debian-reference-fr debian-reference-it debian-reference-es
+  manpages manpages-de manpages-fr manpages-it manpages-es manpages-cs
   # checking the desktop entry and the AppStream metadata; the Debian package
   desktop-file-utils appstream dpkg-dev
   # the help file: Free Pascal's CHM compiler, a CHM viewer for F1, and the
   # CHM reader tools that the help file's test opens it with; xdg-open hands
   # files and links to the desktop's programs
   fp-utils xchm libchm-bin xdg-utils
-  # running and looking at the program without a desktop (scripts/screenshots.sh)
-  xvfb xauth imagemagick fonts-dejavu-core xdotool x11-utils
+  # running and looking at the program without a desktop (scripts/screenshots.sh),
+  # with a window manager where the focus and the windows' frames matter
+  xvfb xauth imagemagick fonts-dejavu-core xdotool x11-utils openbox
 )
 
 missing=()

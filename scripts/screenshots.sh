@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the program: the main window with a search
-# typed in, the record editor after a find, the main window at 150 %, the
-# History, Word lists and Review windows after five look-ups, and a look-up
-# handed over from a shell (lexara hund --dictionary DeCz). The program runs on a private
+# typed in, the record editor after a find, the History, Word lists and
+# Review windows after five look-ups, a look-up handed over from a shell
+# (lexara hund --dictionary DeCz), and the main window at 150 % as a start
+# with that scale in the settings shows it. The program runs on a private
 # X server (Xvfb) from a portable copy of the application folder, in English
 # with the English - Czech dictionary; xdotool types real keys and ImageMagick's
 # import captures each window.
@@ -39,7 +40,7 @@ cp "$app/data/EnCz.mdb" "$work/data/"
 if [ -f "$app/data/DeCz.mdb" ]; then cp "$app/data/DeCz.mdb" "$work/data/"; fi
 printf '[Application]\r\nLanguage=English\r\nDatabase=EnCz\r\n' > "$work/Quorvi.ini"
 
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
@@ -68,12 +69,6 @@ sleep 1
 capture "$editor" editor.png
 
 xdotool key Escape               # closes the editor
-sleep 0.5
-
-xdotool windowfocus --sync "$main" key ctrl+plus ctrl+plus   # the windows at 150 %
-sleep 1
-capture "$main" main-window-150.png
-xdotool key ctrl+0
 sleep 0.5
 
 # What the user keeps: five words looked up (each stays shown for two
@@ -111,5 +106,17 @@ if [ -f "$work/data/DeCz.mdb" ]; then
   capture "$main" lookup-hund.png
 fi
 xdotool windowfocus --sync "$main" key F4   # closes the program
+wait "$program" 2>/dev/null || true
+program=""
+
+# The windows at 150 %, as the next start shows them from the settings.
+printf '[Application]\r\nLanguage=English\r\nDatabase=EnCz\r\nScale=150\r\n' > "$work/Quorvi.ini"
+(cd "$work" && exec ./lexara) >/dev/null 2>&1 & program=$!
+main=$(window '^Lexara$')
+sleep 0.5
+xdotool type --delay 150 'hous'
+sleep 1
+capture "$main" main-window-150.png
+xdotool windowfocus --sync "$main" key F4
 wait "$program" 2>/dev/null || true
 program=""

@@ -16,7 +16,12 @@ QString displayedMessageText(const QString& text)
 int QtMessageBoxes::show(const QString& text, const QString& title, MessageIcon icon,
                          MessageButtons buttons)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QWidget* parent = QApplication::activeWindow();
+    QMessageBox box(parent);
+    // The box speaks at the size of the window it stands over (the windows
+    // may be scaled larger).
+    if (parent)
+        box.setFont(parent->font());
     box.setWindowTitle(title.isEmpty() ? kProgramTitle : title);
     box.setTextFormat(Qt::PlainText);
     box.setText(displayedMessageText(text));

@@ -9,7 +9,7 @@
 #include "app/InstanceLink.h"
 #include "app/LookUp.h"
 #include "app/LookUpRequest.h"
-#include "dictionary/DictionarySession.h"
+#include "dictionary/session/DictionarySession.h"
 #include "lang/Translator.h"
 #include "ui/main/MainWindow.h"
 
@@ -137,7 +137,8 @@ private slots:
         fixture::makeDictionary(testApp.path(QStringLiteral("data/DeCz.mdb")).toStdString(),
                                 {{"Haus", "dům", {}}, {"Hund", "pes", {}}});
         lang::Translator translator(testApp.services, testApp.state);
-        ui::MainWindow window(testApp.services, testApp.state, translator);
+        dictionary::DictionarySession session(testApp.services.dataFolder);
+        ui::MainWindow window(testApp.services, testApp.state, translator, session);
         QVERIFY(window.load());
         window.show();
 

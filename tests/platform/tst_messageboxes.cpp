@@ -29,6 +29,30 @@ private slots:
         QCOMPARE(platform::displayedMessageText(text), shown);
     }
 
+    // A box speaks at the size of the window it stands over.
+    void takesTheFontOfItsWindow()
+    {
+        QWidget window;
+        QFont large = window.font();
+        large.setPointSizeF(15.5);
+        window.setFont(large);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        qreal shown = 0;
+        QTimer::singleShot(0, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    shown = box->button(QMessageBox::Ok)->font().pointSizeF();
+                    box->button(QMessageBox::Ok)->click();
+                }
+            }
+        });
+        platform::QtMessageBoxes boxes;
+        boxes.show(QStringLiteral("text"), QString(), platform::MessageIcon::None, platform::MessageButtons::Ok);
+        QCOMPARE(shown, 15.5);
+    }
+
     void answers_data()
     {
         QTest::addColumn<int>("buttons");

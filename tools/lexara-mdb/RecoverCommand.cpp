@@ -1,8 +1,9 @@
 // lexara-mdb recover FILE [JOURNAL]: roll back the journal of a crashed file
 // that was copied or moved together with it. Opening the copy never does
 // that by itself, since the journal names the file it was made for; here the
-// journal is rolled back only when it is complete and its recorded length and
-// header page match the file as it is.
+// journal is rolled back, under FILE's exclusive lock, only when it is
+// complete and its change could have left FILE as it is now. A journal at
+// another database's journal name is that database's, and refused.
 #include "Command.h"
 
 #include "jet/storage/Journal.h"
@@ -30,7 +31,7 @@ int recover(const std::vector<std::string>& args, std::ostream& out)
 
 const Registration registration({"recover", "FILE [JOURNAL]",
                                   "roll back the journal (by default FILE-journal) of a crashed file that was copied "
-                                  "or moved with it, when its recorded length and header page match FILE",
+                                  "or moved with it, when its change could have left FILE as it is",
                                   1, 2, recover, true});
 
 } // namespace

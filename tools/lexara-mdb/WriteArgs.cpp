@@ -23,6 +23,7 @@ void tellRecovery(const std::string& path, jet::writer::journal::Recovery recove
     case jet::writer::journal::Recovery::DiscardedIncomplete:
         std::cerr << "lexara-mdb: " << path << ": removed an incomplete journal; the file was not changed by it\n";
         break;
+    case jet::writer::journal::Recovery::SetAside:
     case jet::writer::journal::Recovery::Foreign:
     case jet::writer::journal::Recovery::Nothing:
         break;

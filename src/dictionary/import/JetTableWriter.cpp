@@ -7,6 +7,7 @@
 #include "jet/base/Error.h"
 
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 #include <variant>
 
@@ -18,15 +19,17 @@ void JetTableWriter::createDictionary(const std::string& path) {
 
 namespace {
 
-// What makes two rows the same entry: foreign word, Czech and note (no note
-// and an empty one are alike).
-std::string rowKey(const std::string& universal, const std::string& czech, const std::string& note) {
+// The key of a foreign word with its Czech, and of the pair with its note (no
+// note and an empty one are alike).
+std::string pairKey(const std::string& universal, const std::string& czech) {
     std::string key = universal;
     key += '\0';
     key += czech;
-    key += '\0';
-    key += note;
     return key;
+}
+
+std::string rowKey(const std::string& universal, const std::string& czech, const std::string& note) {
+    return pairKey(universal, czech) + '\0' + note;
 }
 
 std::string textOf(const jet::Value& v) {
@@ -44,19 +47,38 @@ TableWriter::Count JetTableWriter::appendRows(const std::string& path, const std
     auto batch = db->beginBatch();
     Count count;
     count.before = batch.countRows(kWordTableName);
-    // The rows the table holds, read under the batch's lock: importing the
-    // same list twice adds nothing the second time.
+    // The rows the table holds, read under the batch's lock. A row is left
+    // out as the reading of one file leaves it out (see RowFitter): when the
+    // table holds the same foreign word, Czech and note, or the same pair and
+    // the row has no note; a note for a pair held only without one fills that
+    // row's note. So importing the same list twice adds nothing the second
+    // time, and two imports leave what one of both lists would.
     std::unordered_set<std::string> present;
-    batch.forEachRow(kWordTableName, {"Universal", "Czech", "Note"}, [&present](const std::vector<jet::Value>& v) {
-        present.insert(rowKey(textOf(v[0]), textOf(v[1]), textOf(v[2])));
-    });
+    std::unordered_set<std::string> pairs;
+    std::unordered_map<std::string, jet::RowId> withoutNote;
+    batch.forEachRow(kWordTableName, {"Universal", "Czech", "Note"},
+                     [&](jet::RowId id, const std::vector<jet::Value>& v) {
+                         const std::string universal = textOf(v[0]), czech = textOf(v[1]), note = textOf(v[2]);
+                         present.insert(rowKey(universal, czech, note));
+                         pairs.insert(pairKey(universal, czech));
+                         if (note.empty())
+                             withoutNote.emplace(pairKey(universal, czech), id);
+                     });
     jet::writer::RowValues values(3);
     values[0].column = "Universal";
     values[1].column = "Czech";
     values[2].column = "Note";
     std::size_t written = 0;
     for (const auto& row : rows) {
-        if (!present.insert(rowKey(row.universal, row.czech, row.note)).second) {
+        const std::string pair = pairKey(row.universal, row.czech);
+        if (present.count(rowKey(row.universal, row.czech, row.note)) || (row.note.empty() && pairs.count(pair))) {
+            ++count.alreadyPresent;
+            continue;
+        }
+        if (auto empty = withoutNote.find(pair); empty != withoutNote.end()) {
+            batch.update(kWordTableName, empty->second, {{"Note", row.note}});
+            present.insert(rowKey(row.universal, row.czech, row.note));
+            withoutNote.erase(empty);
             ++count.alreadyPresent;
             continue;
         }
@@ -67,6 +89,8 @@ TableWriter::Count JetTableWriter::appendRows(const std::string& path, const std
         else
             values[2].value = row.note;
         batch.insert(kWordTableName, values);
+        present.insert(rowKey(row.universal, row.czech, row.note));
+        pairs.insert(pair);
         ++written;
     }
     // Checked under the batch's lock, so no other writer's rows count; a

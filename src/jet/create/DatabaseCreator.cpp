@@ -166,25 +166,10 @@ void writeAll(int fd, const std::vector<std::uint8_t>& b, const std::string& pat
 
 // A file being made is built as NAME.creating-PID-N: the process number
 // tells a later creator whether the file is still being made.
-constexpr const char* kCreatingMark = ".creating";
-
 std::string temporaryNameFor(const std::string& path)
 {
     static std::atomic<unsigned> made{0};
-    return path + kCreatingMark + "-" + std::to_string(::getpid()) + "-" + std::to_string(made++);
-}
-
-// Removes what creators of path that died left beside it: their half-made
-// files and the journals beside those (and NAME.creating, the name this
-// program used before it added the process number). Files of a creator
-// still running are kept.
-void removeLeftoversOfDeadCreators(const std::string& path)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::remove(path + kCreatingMark, ec);
-    fs::remove(path + kCreatingMark + "-journal", ec);
-    os::removeLeftoversOfDeadProcesses(path, fs::path(path).filename().string() + kCreatingMark + "-");
+    return path + os::kCreatingMark + "-" + std::to_string(::getpid()) + "-" + std::to_string(made++);
 }
 
 } // namespace
@@ -256,7 +241,7 @@ void createDatabase(const std::string& path, const NewTable& user, NewFileFormat
     // Built under a temporary name, then linked into place so that a
     // half-made file never carries the real name. A journal left at the new
     // file's name belongs to a file that is gone: it goes first.
-    removeLeftoversOfDeadCreators(path);
+    os::removeLeftoversOfDeadCreators(path);
     const std::string temp = temporaryNameFor(path);
     if (!os::exists(path))
         if (int e = os::remove(journal::pathFor(path)))

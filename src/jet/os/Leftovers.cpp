@@ -30,4 +30,13 @@ void removeLeftoversOfDeadProcesses(const std::string& target, const std::string
         fs::remove(p, ec);
 }
 
+void removeLeftoversOfDeadCreators(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::remove(path + kCreatingMark, ec);
+    fs::remove(path + kCreatingMark + "-journal", ec);
+    removeLeftoversOfDeadProcesses(path, fs::path(path).filename().string() + kCreatingMark + "-");
+}
+
 } // namespace jet::os

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <cstdio>
 #include <fcntl.h>
 #include <map>
 #include <optional>
@@ -168,16 +169,25 @@ std::unique_ptr<File> File::open(const std::string& path, Mode mode, int& error)
     case Mode::Read: flags |= O_RDONLY; break;
     case Mode::ReadWrite: flags |= O_RDWR; break;
     case Mode::CreateTruncate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case Mode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+    case Mode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
+    case Mode::ReadRegular: flags |= O_RDONLY | O_NOFOLLOW | O_NONBLOCK; break;
     }
     if (mode == Mode::CreateTruncate || mode == Mode::CreateNew)
         beforeChange(path);
     int fd = ::open(path.c_str(), flags, 0644);
     if (fd < 0) {
         error = errno;
+        // A symbolic link (O_NOFOLLOW) or a socket at the name.
+        if (mode == Mode::ReadRegular && (error == ELOOP || error == ENXIO))
+            error = kNotARegularFile;
         return nullptr;
     }
     struct stat st {};
+    if (mode == Mode::ReadRegular && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        error = kNotARegularFile;
+        return nullptr;
+    }
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
         error = EISDIR;
@@ -344,6 +354,55 @@ int remove(const std::string& path)
         return errno == ENOENT ? 0 : errno;
     counted();
     return 0;
+}
+
+std::string whatIsAt(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    if (S_ISLNK(st.st_mode)) {
+        std::vector<char> target(std::size_t(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size() - 1);
+        return n < 0 ? "a symbolic link" : "a symbolic link to " + std::string(target.data(), std::size_t(n));
+    }
+    if (S_ISFIFO(st.st_mode))
+        return "a named pipe (FIFO)";
+    if (S_ISDIR(st.st_mode))
+        return "a folder";
+    if (S_ISSOCK(st.st_mode))
+        return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return "a device";
+    return "not a regular file";
+}
+
+int moveAside(const std::string& path, const std::string& suffix, std::string& movedTo)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const std::string to = path + suffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+            movedTo = to;
+            return 0;
+        }
+        int e = errno;
+        if (e == EINVAL || e == ENOSYS) {
+            // A file system without the no-replace rename: a second name, then the first removed.
+            if (::link(path.c_str(), to.c_str()) == 0) {
+                if (::unlink(path.c_str()) != 0) {
+                    e = errno;
+                    ::unlink(to.c_str());
+                    return e;
+                }
+                movedTo = to;
+                return 0;
+            }
+            e = errno;
+        }
+        if (e != EEXIST)
+            return e;
+    }
+    return EEXIST;
 }
 
 int syncFolderOf(const std::string& path)

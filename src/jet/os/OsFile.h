@@ -22,6 +22,10 @@ namespace jet::os {
 
 enum class LockKind { Shared, Exclusive };
 
+// The error File::open gives in Mode::ReadRegular when something other than
+// a regular file is at the name.
+constexpr int kNotARegularFile = -2;
+
 // What identifies one file on one device, whatever its name.
 struct Identity {
     std::uint64_t device = 0;
@@ -44,9 +48,15 @@ public:
         Read,           // an existing file, read only
         ReadWrite,      // an existing file
         CreateTruncate, // made or emptied, read and write
-        CreateNew,      // made; fails with EEXIST when the name is taken
+        CreateNew,      // made; fails with EEXIST when the name is taken by
+                        // anything (a symbolic link is never followed)
+        ReadRegular,    // an existing regular file, read only: a symbolic
+                        // link, a named pipe, a device or a folder at the
+                        // name is never followed or waited on, but refused
+                        // with kNotARegularFile
     };
-    // Returns null and sets error when the system refuses.
+    // Returns null and sets error (the system's error number, or
+    // kNotARegularFile) when the system refuses.
     static std::unique_ptr<File> open(const std::string& path, Mode mode, int& error);
     ~File(); // closing drops the lock
     File(const File&) = delete;
@@ -107,6 +117,14 @@ bool exists(const std::string& path);
 std::string resolveLink(const std::string& path);
 // Removes a file; 0 also when there was none.
 int remove(const std::string& path);
+// What is at path when it is not a regular file ("a symbolic link to X", "a
+// named pipe (FIFO)", "a folder", ...), judged without following a link;
+// empty for a regular file or nothing.
+std::string whatIsAt(const std::string& path);
+// Moves whatever is at path (never followed) to the first free name of
+// path + suffix, path + suffix + "-2", "-3"...; sets movedTo. Never replaces
+// anything. Returns 0 or the system's error number.
+int moveAside(const std::string& path, const std::string& suffix, std::string& movedTo);
 // Flushes the folder that holds path, so that a made, renamed or removed name
 // is on disk. File systems that cannot flush a folder count as success.
 int syncFolderOf(const std::string& path);

@@ -6,7 +6,10 @@
 // exclusive lock before the caller reads a single page; a reader without
 // write access that meets one fails with a clear message instead (it waited
 // for a live writer on the lock, so it never mistakes one for a dead one).
-// A journal that belongs to another file or state is left alone (see Journal.h).
+// A journal that this file's state shows cannot be rolled back here is moved
+// aside under the exclusive lock (a reader without write access reads on and
+// is told); one made for another file whose crashed state this one may be is
+// left where it is (see Journal.h).
 
 #include "jet/storage/Journal.h"
 #include "jet/os/OsFile.h"

@@ -79,22 +79,23 @@ bool PageTransaction::changed() const
 void PageTransaction::commit()
 {
     std::vector<std::uint32_t> dirty;
-    std::vector<journal::SavedPage> saved;
-    for (auto& [number, page] : pages_) {
-        if (!page.dirty)
-            continue;
-        dirty.push_back(number);
-        if (number < originalPages_)
-            saved.push_back({number, page.original});
-    }
+    for (auto& [number, page] : pages_)
+        if (page.dirty)
+            dirty.push_back(number);
     if (dirty.empty())
         return;
     std::sort(dirty.begin(), dirty.end());
-    std::sort(saved.begin(), saved.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
 
-    // The header page as it was identifies the database in the journal.
-    const Page& head = load(0);
-    journal::write(file_, pageSize_, originalSize_, head.dirty ? head.original : head.bytes, saved);
+    // The journal binds itself to this change: what each page held and will hold.
+    std::vector<journal::PageChange> changes;
+    changes.reserve(dirty.size());
+    for (std::uint32_t number : dirty) {
+        const Page& page = pages_[number];
+        changes.push_back({number, number < originalPages_ ? std::span<const std::uint8_t>(page.original)
+                                                           : std::span<const std::uint8_t>(),
+                           page.bytes});
+    }
+    journal::write(file_, pageSize_, originalSize_, std::uint64_t(pageCount_) * pageSize_, changes);
     try {
         for (std::uint32_t number : dirty)
             if (int e = file_.write(std::uint64_t(number) * pageSize_, pages_[number].bytes))

@@ -2,6 +2,8 @@
 #include "text/Names.h"
 
 #include "jet/read/Database.h"
+#include "jet/os/AccessLockFile.h"
+#include "jet/os/Leftovers.h"
 #include "jet/storage/LockAndRecover.h"
 #include "jet/storage/PageTransaction.h"
 #include "jet/write/Relationships.h"
@@ -32,6 +34,16 @@ std::string hardLinked(const os::File& file)
     return "it has " + std::to_string(links) +
            " names (hard links): a change made through one could not be rolled back by a program that opens "
            "another; give it one name to write it, or write a copy";
+}
+
+// Why Microsoft Access may have the file open, or "" (see AccessLockFile.h).
+std::string openInAccess(const os::File& file)
+{
+    const os::AccessLock lock = os::findAccessLock(file.resolvedPath());
+    if (lock.state != os::AccessLock::State::Held)
+        return {};
+    return "Microsoft Access has it open (its lock file " + lock.path +
+           " is held); close it in Access, or write a copy";
 }
 
 // Whether the file open here is still the one its path names: a file made
@@ -93,6 +105,10 @@ struct WriteBatch::State {
         if (const std::string why = hardLinked(*d.file_); !why.empty()) {
             d.file_->unlock();
             throw Error::forUser("cannot write " + d.path_ + ": " + why);
+        }
+        if (const std::string why = openInAccess(*d.file_); !why.empty()) {
+            d.file_->unlock();
+            throw Error::forUser("cannot write " + d.path_ + ": " + why + "; nothing was written");
         }
         d.journalNote_ = o.note;
         if (o.recovery == journal::Recovery::Foreign) {
@@ -186,7 +202,7 @@ std::size_t WriteBatch::countRows(const std::string& t)
 }
 
 void WriteBatch::forEachRow(const std::string& t, const std::vector<std::string>& columns,
-                            const std::function<void(const std::vector<Value>&)>& visit)
+                            const std::function<void(RowId, const std::vector<Value>&)>& visit)
 {
     TableDef& layout = table(t);
     guarded([&] {
@@ -201,10 +217,10 @@ void WriteBatch::forEachRow(const std::string& t, const std::vector<std::string>
                 at.push_back(std::size_t(index));
             }
             std::vector<Value> picked(columns.size());
-            reader.forEachRow(def, [&](RowId, const std::vector<Value>& values) {
+            reader.forEachRow(def, [&](RowId id, const std::vector<Value>& values) {
                 for (std::size_t k = 0; k < at.size(); ++k)
                     picked[k] = values[at[k]];
-                visit(picked);
+                visit(id, picked);
             });
         } catch (const Error& e) {
             throw Error::forUser(e);
@@ -241,7 +257,12 @@ std::unique_ptr<WritableDatabase> WritableDatabase::open(const std::string& path
     // (a journal made for this very file) is still rolled back.
     db->mayRollBack_ = wantWrite;
     if (wantWrite) {
+        // A second name left by a creator killed between its link and its unlink goes first.
+        if (!hardLinked(*db->file_).empty())
+            os::removeLeftoversOfDeadCreators(db->file_->resolvedPath());
         db->readOnlyReason_ = hardLinked(*db->file_);
+        if (db->readOnlyReason_.empty())
+            db->readOnlyReason_ = openInAccess(*db->file_);
         if (!db->readOnlyReason_.empty()) {
             db->file_ = os::File::open(path, os::File::Mode::Read, error);
             if (!db->file_)

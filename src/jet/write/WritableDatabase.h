@@ -53,11 +53,11 @@ public:
     // The live rows of the table as this batch sees them, its own changes
     // included: a check of the batch's work under its lock, before commit.
     std::size_t countRows(const std::string& table);
-    // The values of the named columns of every live row of the table as this
-    // batch sees them, in the order named (under the batch's lock: no other
-    // writer adds or removes a row meanwhile).
+    // The address and the values of the named columns of every live row of
+    // the table as this batch sees them, in the order named (under the
+    // batch's lock: no other writer adds or removes a row meanwhile).
     void forEachRow(const std::string& table, const std::vector<std::string>& columns,
-                    const std::function<void(const std::vector<Value>&)>& visit);
+                    const std::function<void(RowId, const std::vector<Value>&)>& visit);
     // Journal, write, flush. The batch is finished afterwards.
     void commit();
 

@@ -4,10 +4,13 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QShortcut>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -58,6 +61,27 @@ bool placedByWindow(const QWidget* w)
            && !w->objectName().startsWith(QLatin1String("qt_"));
 }
 
+// Whether the window sets the control's font (else it follows its parent's).
+bool fontSetByWindow(const QWidget* w, const QWidget* window)
+{
+    return w == window || w->isWindow() || w->testAttribute(Qt::WA_SetFont) || placedByWindow(w);
+}
+
+// Keeps the control's design as it stands, before anything is scaled: a
+// control's font read after its window's had been scaled would be scaled
+// twice (a window made at 150 % showed its texts at 225 %).
+void recordDesign(QWidget* w, QWidget* window)
+{
+    if (placedByWindow(w))
+        design(w, kDesignGeometry, w->geometry());
+    if (w != window)
+        design(w, kDesignMinimum, w->minimumSize());
+    if (fontSetByWindow(w, window))
+        design(w, kDesignFont, w->font());
+    if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->icon().isNull())
+        design(w, kDesignIcon, button->iconSize());
+}
+
 void scaleControl(QWidget* w, QWidget* window, double factor)
 {
     if (placedByWindow(w))
@@ -70,7 +94,7 @@ void scaleControl(QWidget* w, QWidget* window, double factor)
     // The window's font, a font of a control's own (a bold heading), a
     // menu's, and that of every control the window places: a control under a
     // style sheet keeps the font it was first shown with unless it is set.
-    if (w == window || w->isWindow() || w->testAttribute(Qt::WA_SetFont) || placedByWindow(w)) {
+    if (fontSetByWindow(w, window)) {
         QFont font = design(w, kDesignFont, w->font());
         if (font.pointSizeF() > 0)
             font.setPointSizeF(font.pointSizeF() * factor);
@@ -125,25 +149,48 @@ void scaleWindow(QWidget* window, double factor)
     const QSize fixedBefore = window->minimumSize() == window->maximumSize() ? window->minimumSize() : QSize();
     const QSize designFixed = design(window, kDesignMinimum, fixedBefore);
     const QSize designSize = design(window, kDesignSize, window->size());
-    scaleControl(window, window, factor);
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        // Another window owned by this one (a dialog) has its own design;
-        // menus belong to the window of their menu bar.
-        if (w->window() != window && !qobject_cast<QMenu*>(w))
-            continue;
+    // Another window owned by this one (a dialog) has its own design; menus
+    // belong to the window of their menu bar.
+    QList<QWidget*> controls{window};
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->window() == window || qobject_cast<QMenu*>(w))
+            controls.append(w);
+    for (QWidget* w : controls)
+        recordDesign(w, window);
+    for (QWidget* w : controls)
         scaleControl(w, window, factor);
-    }
     if (!designFixed.isEmpty()) {
         window->setFixedSize(scaled(designFixed, factor));
     } else if (QLayout* layout = window->layout()) {
-        // Just what the layout needs (a main window: its client area and the
-        // menu bar, whose height follows its font rather than the factor).
+        // A main window takes just what its layout needs (its client area and
+        // the menu bar, whose height follows its font rather than the
+        // factor); another window its size at the scale, or more if its
+        // layout needs more.
         layout->invalidate();
         layout->activate();
-        window->resize(layout->totalMinimumSize().expandedTo(window->minimumSize()));
+        const QSize needed = layout->totalMinimumSize().expandedTo(window->minimumSize());
+        window->resize(qobject_cast<QMainWindow*>(window) ? needed : needed.expandedTo(scaled(designSize, factor)));
     } else {
         window->resize(scaled(designSize, factor));
     }
+    if (window->isVisible())
+        fitOnScreen(window);
+}
+
+void fitOnScreen(QWidget* window)
+{
+    QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    QPoint place = frame.topLeft();
+    // The bottom and right edges onto the screen, then the top-left corner
+    // (a window larger than the screen shows its title bar and menus).
+    place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - frame.width())));
+    place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - frame.height())));
+    if (place != frame.topLeft())
+        window->move(place);
 }
 
 QList<QKeySequence> largerKeys()

@@ -69,6 +69,10 @@ QList<QKeySequence> normalKeys();
 // Lays out one window at factor times its design (recorded at the first call).
 void scaleWindow(QWidget* window, double factor);
 
+// Moves a shown window so that it lies wholly on the screen it opens on
+// (its top-left corner first when it is larger than the screen).
+void fitOnScreen(QWidget* window);
+
 // Shows the SVG picture `file` on the label at `size` (at 100 %); scaled, it
 // is drawn afresh from the file.
 void setPicture(QLabel* label, const QString& file, QSize size);

@@ -1,14 +1,16 @@
 #include "ui/main/FullTextWindow.h"
 
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/RecordCursor.h"
 #include "lang/AccessibleNames.h"
 #include "lang/Controls.h"
 #include "lang/TextTable.h"
+#include "ui/common/WindowScale.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -41,6 +43,11 @@ FullTextWindow::FullTextWindow(dictionary::RecordCursor& cursor, QWidget* parent
     lang::setHeadings(box_, {heading_});
     lang::setHeadings(results_, {heading_});
     resize(420, 360);
+    WindowScale::instance().attach(this);
+
+    box_->installEventFilter(this);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     connect(box_, &QLineEdit::returnPressed, this, [this] { search(box_->text()); });
     connect(results_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { pick(results_->row(item)); });
@@ -54,10 +61,38 @@ void FullTextWindow::open()
     box_->setAccessibleName(name);
     results_->setAccessibleName(name);
     show();
+    fitOnScreen(this);
     raise();
     activateWindow();
     box_->setFocus(Qt::OtherFocusReason);
     box_->selectAll();
+}
+
+bool FullTextWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == box_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier && results_->count() > 0) {
+            results_->setFocus(Qt::OtherFocusReason);
+            if (results_->currentRow() < 0)
+                results_->setCurrentRow(0);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FullTextWindow::searchAgain()
+{
+    if (searched_.isEmpty()) {
+        search(QString());
+        return;
+    }
+    const int row = results_->currentRow();
+    const QString word = searched_; // a copy: the search starts by forgetting it
+    search(word);
+    if (row > 0 && row < results_->count())
+        results_->setCurrentRow(row);
 }
 
 void FullTextWindow::search(const QString& word)
@@ -65,8 +100,10 @@ void FullTextWindow::search(const QString& word)
     results_->clear();
     bookmarks_.clear();
     status_->clear();
+    searched_.clear();
     if (word.trimmed().isEmpty())
         return;
+    searched_ = word;
     for (const auto& hit : cursor_.entriesContaining(word)) {
         results_->addItem(hit.universal + QStringLiteral(" \u2014 ") + hit.czech);
         bookmarks_.push_back(hit.bookmark);

@@ -3,7 +3,8 @@
 // Czech word or note holds a word, accent-blind, the entries that are the
 // word itself first. A small window of the main window, translated with it;
 // picking a result (Enter, a double click) makes it the main window's
-// current entry.
+// current entry. From the keyboard: Enter in the box searches, Down moves
+// into the results, Enter shows one, Esc closes the window.
 
 #include "dictionary/Field.h"
 
@@ -33,6 +34,12 @@ public:
     QListWidget* results() const { return results_; }
     QLabel* status() const { return status_; }
     void pick(int row);
+    // The dictionary changed: the last search is run again over it (results
+    // of the old one would name entries it does not have).
+    void searchAgain();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void picked(dictionary::Bookmark bookmark);
@@ -45,6 +52,7 @@ private:
     QListWidget* results_;
     QLabel* status_;
     std::vector<dictionary::Bookmark> bookmarks_;
+    QString searched_; // the word of the last search, empty when none
 };
 
 } // namespace ui

@@ -6,11 +6,11 @@
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "settings/Settings.h"
-#include "dictionary/Catalogue.h"
-#include "dictionary/DictionarySession.h"
-#include "dictionary/JetWordTable.h"
-#include "dictionary/RecordCursor.h"
-#include "dictionary/WordListModel.h"
+#include "dictionary/session/Catalogue.h"
+#include "dictionary/session/DictionarySession.h"
+#include "dictionary/store/JetWordTable.h"
+#include "dictionary/session/RecordCursor.h"
+#include "dictionary/session/WordListModel.h"
 #include "ui/about/AboutWindow.h"
 #include "ui/about/HelpCommand.h"
 #include "ui/about/Links.h"
@@ -35,6 +35,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QTimer>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,8 +71,8 @@ constexpr std::array<TextId, 6> kDictionaryEntries = {mFen, mFfr, mFge, mFit, mF
 } // namespace
 
 MainWindow::MainWindow(const platform::Services& services, platform::AppState& state,
-                       lang::Translator& translator, QWidget* parent)
-    : QMainWindow(parent), services_(services), state_(state), translator_(translator)
+                       lang::Translator& translator, dictionary::DictionarySession& session, QWidget* parent)
+    : QMainWindow(parent), services_(services), state_(state), translator_(translator), session_(&session)
 {
     // A file that another program holds locked never freezes the windows:
     // an open, read or write gives up after a short wait and says so.
@@ -444,7 +445,6 @@ void MainWindow::languageCommand(int entry)
 void MainWindow::buildDictionaryParts()
 {
     using dictionary::Field;
-    session_ = new dictionary::DictionarySession(services_.dataFolder, this);
     dictionary::RecordCursor* data1 = &session_->mainCursor();
     connect(session_, &dictionary::DictionarySession::fileMissing, this, &MainWindow::showMissingDictionary);
     connect(session_, &dictionary::DictionarySession::fileUnopenable, this, &MainWindow::showUnopenableDictionary);
@@ -472,8 +472,16 @@ void MainWindow::buildDictionaryParts()
     connect(fullText_, &FullTextWindow::picked, this, [this, data1](dictionary::Bookmark bookmark) {
         txtUniversal_->setText(QString());
         txtCzech_->setText(QString());
-        data1->setBookmark(bookmark);
+        if (data1->setBookmark(bookmark))
+            return;
+        // The lists show the entry in its place, highlighted, not the top of
+        // the dictionary.
+        const QModelIndex line = universalModel_->index(data1->position(), 0);
+        dblUniversal_->setCurrentIndex(line);
+        dblUniversal_->scrollTo(line, QAbstractItemView::PositionAtCenter);
     });
+    // Results of the dictionary before a switch name entries of another file.
+    connect(session_, &dictionary::DictionarySession::switched, fullText_, &FullTextWindow::searchAgain);
     speaker_ = new WordSpeaker(services_, this);
     navigation_ = std::make_unique<RecordNavigation>(*data1, cmdPrevious_, cmdNext_);
     connect(data1, &dictionary::RecordCursor::busyChanged, this, [this](bool busy) { lblBusy_->setVisible(busy); });
@@ -576,6 +584,9 @@ void MainWindow::showEvent(QShowEvent* event)
     if (!shownOnce_) {
         shownOnce_ = true;
         txtUniversal_->setFocus();
+        // Once the window system has framed it: wholly on its screen, the
+        // hints line too, at any scale.
+        QTimer::singleShot(0, this, [this] { fitOnScreen(this); });
     }
 }
 

@@ -53,8 +53,10 @@ class WordsMenu;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // The session (the two cursors over the open dictionary) is made by
+    // start-up and outlives the window.
     MainWindow(const platform::Services& services, platform::AppState& state, lang::Translator& translator,
-               QWidget* parent = nullptr);
+               dictionary::DictionarySession& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The window's load: the Language check mark, the translation (which ends
@@ -176,7 +178,7 @@ private:
     ClickableImage* image3_ = nullptr;
     OptionGroup* obLang_ = nullptr;
     std::map<lang::TextId, QAction*> menuEntries_;
-    dictionary::DictionarySession* session_ = nullptr;
+    dictionary::DictionarySession* session_;
     dictionary::WordListModel* universalModel_ = nullptr;
     dictionary::WordListModel* czechModel_ = nullptr;
     WordSearch* wordSearch_ = nullptr;

@@ -1,15 +1,15 @@
 #include "ui/main/SearchHints.h"
 
 #include "ui/common/Look.h"
+#include "ui/main/HintLayout.h"
+#include "ui/main/HintMessage.h"
 
-#include "dictionary/FormFinder.h"
-#include "dictionary/RecordCursor.h"
+#include "dictionary/forms/FormFinder.h"
+#include "dictionary/session/RecordCursor.h"
 #include "lang/Controls.h"
 #include "lang/TextTable.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -24,29 +24,20 @@ SearchHints::SearchHints(dictionary::RecordCursor& cursor, QWidget* parent)
     : QWidget(parent), cursor_(cursor), pause_(new QTimer(this))
 {
     setObjectName(QStringLiteral("searchHints"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 0, 4, 0);
-    message_ = new QLabel(this);
+    message_ = new HintMessage(this);
     message_->setObjectName(QStringLiteral("lblHint"));
-    // A new message must not lay out the window again (a key stroke's time).
-    message_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    message_->setTextFormat(Qt::PlainText);
-    layout->addWidget(message_);
     for (int i = 0; i < kMaxWords; ++i) {
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("cmdHint%1").arg(i));
         button->setFlat(true);
-        // As narrow as its word, so that the message keeps its room.
-        button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        button->setMinimumWidth(0);
         button->setAutoDefault(false);
         button->setCursor(Qt::PointingHandCursor);
         button->hide();
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
-        layout->addWidget(button);
         buttons_.push_back(button);
     }
-    layout->addStretch(1);
+    layout_ = new HintLayout(message_, buttons_, this);
+    layout_->setContentsMargins(4, 0, 4, 0);
     styleButtons();
 
     const auto hidden = [this](const char* name, lang::TextId id) {
@@ -76,14 +67,9 @@ void SearchHints::styleButtons()
     for (QPushButton* b : buttons_)
         b->setStyleSheet(sheet);
     // A new message must not lay out the window again: the height is fixed,
-    // tall enough for the word buttons, which are hidden until there are words.
-    int height = message_->sizeHint().height();
-    for (QPushButton* b : buttons_) {
-        b->ensurePolished();
-        height = std::max(height, b->sizeHint().height());
-    }
-    const QMargins margins = layout()->contentsMargins();
-    setFixedHeight(height + margins.top() + margins.bottom());
+    // two rows tall enough for the word buttons, which are hidden until
+    // there are words.
+    setFixedHeight(layout_->sizeHint().height());
 }
 
 void SearchHints::changeEvent(QEvent* event)
@@ -101,8 +87,10 @@ void SearchHints::searched(int box, const QString& typed, bool found)
     words_.clear();
     for (QPushButton* b : buttons_)
         b->hide();
-    message_->setText(found ? QString() : nothingText_->text().arg(typed));
-    message_->setAccessibleName(message_->text());
+    if (found)
+        message_->clearMessage();
+    else
+        message_->setMessage(nothingText_->text(), typed, QString());
     pause_->start();
 }
 
@@ -111,8 +99,7 @@ void SearchHints::clear()
     pause_->stop();
     typed_.clear();
     words_.clear();
-    message_->clear();
-    message_->setAccessibleName(QString());
+    message_->clearMessage();
     for (QPushButton* b : buttons_)
         b->hide();
 }
@@ -148,19 +135,21 @@ void SearchHints::offerNow()
     }
     if (words_.isEmpty())
         return;
-    QString text = found_ ? QString() : nothingText_->text().arg(typed_);
+    QString head = found_ ? QString() : nothingText_->text();
+    QString tail;
     if (formCount > 0 && found_)
-        text = formText_->text();
+        head = formText_->text();
     else if (words_.size() > formCount)
-        text += QLatin1Char(' ') + didYouMeanText_->text();
-    message_->setText(text);
-    message_->setAccessibleName(text);
+        tail = QLatin1Char(' ') + didYouMeanText_->text();
+    message_->setMessage(head, typed_, tail);
     for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
         QPushButton* b = buttons_[static_cast<std::size_t>(i)];
         if (i < words_.size()) {
+            // The name first: the layout shortens the text from it when the
+            // row is too narrow for every word.
+            b->setAccessibleName(shown[i]);
             QString label = shown[i];
             b->setText(label.replace(QLatin1Char('&'), QStringLiteral("&&")));
-            b->setAccessibleName(shown[i]);
             b->setAccessibleDescription(i < formCount ? formText_->text() : didYouMeanText_->text());
             b->show();
         } else {

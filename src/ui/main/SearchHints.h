@@ -29,6 +29,9 @@ class RecordCursor;
 
 namespace ui {
 
+class HintLayout;
+class HintMessage;
+
 class SearchHints : public QWidget {
     Q_OBJECT
 public:
@@ -48,7 +51,8 @@ public:
     // Looks for the closest words now instead of after the pause.
     void offerNow();
 
-    QLabel* message() const { return message_; }
+    // The whole message (what it draws may be shortened to its width).
+    HintMessage* message() const { return message_; }
     // The offered words, best first (the dictionary forms before the others).
     QStringList offered() const;
     const std::vector<QPushButton*>& wordButtons() const { return buttons_; }
@@ -69,7 +73,8 @@ private:
     void choose(int index);
 
     dictionary::RecordCursor& cursor_;
-    QLabel* message_;
+    HintMessage* message_;
+    HintLayout* layout_;
     QLabel* nothingText_; // translated texts, never shown
     QLabel* didYouMeanText_;
     QLabel* formText_;

@@ -9,6 +9,7 @@
 #include "jet/os/FaultInjection.h"
 #include "jet/write/WritableDatabase.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -304,4 +305,42 @@ TEST(Jet_rowsAlreadyPresentAreLeftOut) {
     CHECK(report.created);
     CHECK_EQ(report.alreadyPresent, 0u);
     CHECK_EQ(readRows(db).size(), 4u);
+}
+
+// A pair given again merges the same way whether both rows come in one file
+// or in two imports: the row without a note is left out, a note fills an
+// earlier row's missing one, two different notes make two rows.
+TEST(Jet_aRepeatedPairMergesAlikeInOneFileAndAcrossTwoImports) {
+    struct Case {
+        const char* first;
+        const char* second;
+        std::vector<std::string> rows; // Universal|Czech|Note, sorted
+    };
+    const Case cases[] = {
+        {"pes\tdog\tm.\n", "pes\tdog\n", {"pes|dog|m."}},
+        {"pes\tdog\n", "pes\tdog\tm.\n", {"pes|dog|m."}},
+        {"pes\tdog\tm.\n", "pes\tdog\tf.\n", {"pes|dog|f.", "pes|dog|m."}},
+        {"pes\tdog\n", "pes\tdog\n", {"pes|dog|<null>"}},
+    };
+    JetTableWriter writer;
+    for (const auto& c : cases) {
+        ScratchDir dir("jet-repeated");
+        fixtures::writeFile(dir.file("first.tsv"), c.first);
+        fixtures::writeFile(dir.file("second.tsv"), c.second);
+        fixtures::writeFile(dir.file("both.tsv"), std::string(c.first) + c.second);
+        const std::string once = dir.file("once.mdb"), twice = dir.file("twice.mdb");
+        importIntoDatabase({dir.file("both.tsv"), Format::Tsv, once, false, true}, writer);
+        importIntoDatabase({dir.file("first.tsv"), Format::Tsv, twice, false, true}, writer);
+        importIntoDatabase({dir.file("second.tsv"), Format::Tsv, twice, false, false}, writer);
+        for (const std::string& db : {once, twice}) {
+            std::vector<std::string> got;
+            for (const Row& r : readRows(db))
+                got.push_back(r.universal + "|" + r.czech + "|" + r.note);
+            std::sort(got.begin(), got.end());
+            if (got != c.rows)
+                check::fail(__FILE__, __LINE__, db + " after \"" + c.first + "\" and \"" + c.second + "\": " +
+                                                    std::to_string(got.size()) + " rows, first " +
+                                                    (got.empty() ? std::string() : got.front()));
+        }
+    }
 }

@@ -2,7 +2,8 @@
 // symbolic link keeps its journal beside the file itself, so a writer coming
 // through any name rolls back what one through another left (A); a file with
 // several hard links is not written (B); a journal is read by pieces, and one
-// whose length or header cannot be a journal's is refused, never read whole (C).
+// whose length or header cannot be a journal's is moved aside, never read
+// whole (C).
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -14,10 +15,10 @@
 
 #include "Check.h"
 #include "CheckWriteError.h"
+#include "ChildProcesses.h"
 #include "WriteFixture.h"
 #include "jet/read/Database.h"
 #include "jet/create/DatabaseCreator.h"
-#include "jet/os/FaultInjection.h"
 #include "jet/storage/Journal.h"
 #include "jet/write/WritableDatabase.h"
 
@@ -55,25 +56,6 @@ std::vector<std::string> universals(const std::string& path)
     return out;
 }
 
-// A writer that dies half way through committing rows into path: after its
-// journal is on disk and two pages of the file are written.
-void dieMidCommit(const std::string& path, int rows)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        auto db = WritableDatabase::open(path);
-        auto batch = db->beginBatch();
-        for (int i = 0; i < rows; ++i)
-            batch.insert("Slovicka", {{"Universal", "dead " + std::to_string(i)}, {"Czech", std::string(100, 'm')}});
-        jet::os::fault::arm({.stopAfter = 5});
-        batch.commit();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 86);
-}
-
 // A: the attack of a writer that dies through a link, then a commit through
 // the real name, then an open through the link.
 TEST(aJournalMadeThroughASymbolicLinkIsFoundThroughTheRealName)
@@ -84,7 +66,7 @@ TEST(aJournalMadeThroughASymbolicLinkIsFoundThroughTheRealName)
     fs::create_symlink("real.mdb", link);
     WritableDatabase::open(real)->insert("Slovicka", {{"Universal", "before"}});
 
-    dieMidCommit(link, 300);
+    wfix::killWriterMidCommit(link, 300);
     CHECK(wfix::exists(real + "-journal"));
     CHECK(!wfix::exists(link + "-journal"));
     CHECK_EQ(journal::pathFor(jet::os::resolveLink(link)), journal::pathFor(real));
@@ -116,7 +98,7 @@ TEST(aChainOfLinksLeadsToTheFilesOwnJournal)
     fs::create_symlink(real, other + "/first.mdb");
     fs::create_symlink(other + "/first.mdb", other + "/second.mdb");
     WritableDatabase::open(real)->insert("Slovicka", {{"Universal", "before"}});
-    dieMidCommit(other + "/second.mdb", 50);
+    wfix::killWriterMidCommit(other + "/second.mdb", 50);
     CHECK(wfix::exists(real + "-journal"));
     auto reader = jet::Database::open(real); // rolls back under the lock
     CHECK(!wfix::exists(real + "-journal"));
@@ -187,12 +169,15 @@ void sparseJournal(const std::string& path, const std::vector<std::uint8_t>& hea
 std::vector<std::uint8_t> journalHeader(std::uint32_t pageSize, std::uint32_t count, std::uint64_t originalSize)
 {
     std::vector<std::uint8_t> h(48, 0);
-    std::memcpy(h.data(), "LXJOURN2", 8);
+    std::memcpy(h.data(), "LXJOURN3", 8);
     put32(h.data() + 8, pageSize);
     put32(h.data() + 12, count);
     put64(h.data() + 16, originalSize);
+    put64(h.data() + 24, originalSize); // the length after the change
     return h;
 }
+// A page saved in the journal: its number, its bytes, a hash of each 512 bytes.
+constexpr std::uint64_t kSavedRecord = 4 + 4096 + 8 * 8;
 
 // Runs body in a child limited to 512 MB of address space; its exit status.
 int inBoundedChild(const std::function<int()>& body)
@@ -228,7 +213,7 @@ TEST(hugeJournalsAreJudgedByPiecesAndRefusedWhenTheyCannotBeOne)
         const char* what;
         std::vector<std::uint8_t> head;
         std::uint64_t length;
-        bool refused;      // left alone with a note, writing refused; otherwise removed as cut short
+        bool refused;      // moved aside with a note, writing goes on; otherwise removed as cut short
         const char* reason; // in the note
         bool trailer = false;
     };
@@ -237,14 +222,14 @@ TEST(hugeJournalsAreJudgedByPiecesAndRefusedWhenTheyCannotBeOne)
         {"1.2 GB of zeros (cut short before its header)", {}, GB + GB / 5, false, ""},
         {"a header and 1.2 GB, as long as it says, without its trailer",
          journalHeader(4096, pages300k, std::uint64_t(pages300k) * 4096),
-         48 + std::uint64_t(pages300k) * 4100 + 16, false, ""},
+         48 + pages300k * kSavedRecord + 16, false, ""},
         {"a header, 600 MB and a trailer, its checksum wrong",
          journalHeader(4096, pages150k, std::uint64_t(pages150k) * 4096),
-         48 + std::uint64_t(pages150k) * 4100 + 16, false, "", true},
+         48 + pages150k * kSavedRecord + 16, false, "", true},
         {"a header of one page and 20 GB", journalHeader(4096, 1, 16 * 4096), 20 * GB, true,
-         "where its header gives 4164 bytes"},
+         "where its header gives 4228 bytes"},
         {"more pages than the database had", journalHeader(4096, pages300k, 16 * 4096),
-         48 + std::uint64_t(pages300k) * 4100 + 16, true, "more than the database had"},
+         48 + pages300k * kSavedRecord + 16, true, "more than the database had"},
         {"a page size no file has", journalHeader(1 << 20, 1, 1 << 20), 48 + (1 << 20) + 4 + 16, true,
          "page size of 1048576"},
         {"longer than any journal", {}, 100 * GB, true, "more than a rollback journal can be"},
@@ -252,12 +237,11 @@ TEST(hugeJournalsAreJudgedByPiecesAndRefusedWhenTheyCannotBeOne)
     for (const auto& c : cases) {
         const std::string path = createdDictionary(wfix::scratchDir());
         WritableDatabase::open(path)->insert("Slovicka", {{"Universal", "kept"}});
-        const auto bytes = wfix::fileBytes(path);
         sparseJournal(journal::pathFor(path), c.head, c.length, c.trailer);
 
         const int status = inBoundedChild([&] {
             auto db = WritableDatabase::open(path);
-            const bool refusedHere = db->recovery() == journal::Recovery::Foreign;
+            const bool refusedHere = db->recovery() == journal::Recovery::SetAside;
             if (refusedHere != c.refused)
                 return 10;
             if (c.refused) {
@@ -266,26 +250,16 @@ TEST(hugeJournalsAreJudgedByPiecesAndRefusedWhenTheyCannotBeOne)
                     std::cerr << "note: " << db->journalNote() << '\n';
                     return 11;
                 }
-                try {
-                    db->insert("Slovicka", {{"Universal", "x"}});
-                    return 12;
-                } catch (const jet::Error& e) {
-                    if (!e.isForUser())
-                        throw;
-                }
-                auto reader = jet::Database::open(path); // reading goes on
-                return reader.tableNames().size() == 1 ? 0 : 13;
             }
             db->insert("Slovicka", {{"Universal", "after"}});
             return 0;
         });
         if (status != 0)
             check::fail(__FILE__, __LINE__, std::string(c.what) + ": child status " + std::to_string(status));
-        CHECK_EQ(wfix::exists(journal::pathFor(path)), c.refused);
-        if (c.refused)
-            CHECK(wfix::fileBytes(path) == bytes);
-        else
-            CHECK_EQ(universals(path).size(), std::size_t(2));
+        CHECK(!wfix::exists(journal::pathFor(path)));
+        CHECK_EQ(wfix::exists(journal::pathFor(path) + ".refused"), c.refused);
+        CHECK_EQ(universals(path).size(), std::size_t(2));
+        fs::remove(journal::pathFor(path) + ".refused");
     }
 }
 

@@ -1,6 +1,6 @@
 // The lock and the journal between several processes: a writer waiting for a
 // writer that dies rolls its change back before it builds on the file (A); a
-// journal is rolled back only into the database it was made for (B); a
+// journal is rolled back only onto the state its change left (B); a
 // reader that may not write waits for a live writer instead of failing, and
 // a reader sees another process's commit without reopening (C).
 #include <filesystem>
@@ -88,46 +88,62 @@ TEST(waitingWriterRollsBackTheDeadWritersChangeFirst)
     close(ready[1]);
 }
 
-// B: journals that are not this file's are left alone, whoever opens it.
-TEST(foreignJournalsAreLeftAlone)
+std::vector<std::uint8_t> filled(std::uint8_t byte) { return std::vector<std::uint8_t>(4096, byte); }
+
+// B: journals that are not this file's, whoever opens it. One whose change
+// cannot have left the file as it is is moved aside, the file untouched and
+// written on; one made for another file whose crashed state this one holds,
+// or of an older kind, may be a real unfinished change: it stays, the file is
+// read as it is and not written.
+TEST(foreignJournalsAreSetAsideOrLeftAlone)
 {
     struct Case {
         const char* what;
         // Leaves a journal beside `target` that does not belong to it.
         void (*make)(const std::string& dir, const std::string& target);
         const char* reason;
+        bool setAside;
     };
     const Case cases[] = {
         {"another dictionary's journal",
          [](const std::string& dir, const std::string& target) {
              const std::string other = createdDictionary(dir, "other.mdb");
              const auto bytes = wfix::fileBytes(other);
-             wfix::writeJournal(other, 4096, bytes.size(), {{2, std::vector<std::uint8_t>(4096, 0x11)}});
+             wfix::writeJournal(other, wfix::patched(bytes, 2 * 4096, filled(0x11)),
+                                wfix::patched(bytes, 2 * 4096, filled(0x12)));
              fs::rename(journal::pathFor(other), journal::pathFor(target));
          },
-         "made for another file"},
-        {"a journal of the file before it was copied over",
-         [](const std::string& dir, const std::string& target) {
+         "(it was changed after that change, or it is another file)", true},
+        {"a journal of a change to pages that now hold something else",
+         [](const std::string&, const std::string& target) {
              const auto bytes = wfix::fileBytes(target);
-             wfix::writeJournal(target, 4096, bytes.size(), {{2, std::vector<std::uint8_t>(4096, 0x22)}});
-             fs::copy_file(target, dir + "/copy.mdb");
-             fs::rename(dir + "/copy.mdb", target);
+             wfix::writeJournal(target, wfix::patched(bytes, 2 * 4096, filled(0x11)),
+                                wfix::patched(bytes, 2 * 4096, filled(0x12)));
          },
-         "made for another file"},
+         "page 2 holds neither what that change found there nor what it wrote", true},
         {"a journal of a longer state of the file",
          [](const std::string&, const std::string& target) {
              const auto bytes = wfix::fileBytes(target);
-             wfix::writeJournal(target, 4096, bytes.size() + 8 * 4096, {{2, std::vector<std::uint8_t>(4096, 0x33)}});
+             const auto longer = wfix::patched(bytes, bytes.size(), std::vector<std::uint8_t>(8 * 4096, 0));
+             wfix::writeJournal(target, longer, wfix::patched(longer, 2 * 4096, filled(0x33)));
          },
-         "another length"},
+         "long where the change the journal was made for leaves", true},
+        {"the journal of a crashed file copied over it (a new inode)",
+         [](const std::string& dir, const std::string& target) {
+             const auto bytes = wfix::fileBytes(target);
+             wfix::writeJournal(target, bytes, wfix::patched(bytes, 7 * 4096, filled(0x22)));
+             fs::copy_file(target, dir + "/copy.mdb");
+             fs::rename(dir + "/copy.mdb", target);
+         },
+         "made for another file", false},
         {"a journal of an older kind",
          [](const std::string&, const std::string& target) {
-             std::vector<std::uint8_t> old = {'L', 'X', 'J', 'O', 'U', 'R', 'N', '1'};
+             std::vector<std::uint8_t> old = {'L', 'X', 'J', 'O', 'U', 'R', 'N', '2'};
              old.resize(40, 0);
              std::ofstream(journal::pathFor(target), std::ios::binary)
                  .write(reinterpret_cast<const char*>(old.data()), std::streamsize(old.size()));
          },
-         "older kind"},
+         "older kind", false},
     };
     for (const auto& c : cases) {
         const std::string dir = wfix::scratchDir();
@@ -136,18 +152,32 @@ TEST(foreignJournalsAreLeftAlone)
         c.make(dir, path);
         const auto bytes = wfix::fileBytes(path);
         const auto journalBytes = wfix::fileBytes(journal::pathFor(path));
+        const std::string aside = journal::pathFor(path) + ".refused";
 
         auto reader = jet::Database::open(path);
-        if (reader.journalNote().find(c.reason) == std::string::npos ||
-            reader.journalNote().find(path) == std::string::npos ||
-            reader.journalNote().find(journal::pathFor(path)) == std::string::npos)
-            check::fail(__FILE__, __LINE__, std::string(c.what) + ": note \"" + reader.journalNote() + "\"");
+        const std::string note = reader.journalNote();
+        if (note.find(c.reason) == std::string::npos || note.find(path) == std::string::npos ||
+            note.find(journal::pathFor(path)) == std::string::npos ||
+            (c.setAside && note.find("moved to " + aside) == std::string::npos))
+            check::fail(__FILE__, __LINE__, std::string(c.what) + ": note \"" + note + "\"");
+        if (wfix::fileBytes(path) != bytes)
+            check::fail(__FILE__, __LINE__, std::string(c.what) + ": the file changed");
+        if (c.setAside) {
+            CHECK(!wfix::exists(journal::pathFor(path)));
+            CHECK(wfix::fileBytes(aside) == journalBytes);
+            auto db = WritableDatabase::open(path);
+            CHECK(db->recovery() == journal::Recovery::Nothing);
+            db->insert("Slovicka", {{"Universal", "after"}});
+            CHECK_EQ(rowsOf(path), std::size_t(2));
+            continue;
+        }
         auto db = WritableDatabase::open(path);
         CHECK(db->recovery() == journal::Recovery::Foreign);
         CHECK_EQ(db->tableNames().size(), std::size_t(1));
         CHECK_WRITE_ERROR(db->insert("Slovicka", {{"Universal", "x"}}), "does not belong to " + path);
         if (wfix::fileBytes(path) != bytes || wfix::fileBytes(journal::pathFor(path)) != journalBytes)
             check::fail(__FILE__, __LINE__, std::string(c.what) + ": the file or the journal changed");
+        CHECK(!wfix::exists(aside));
         CHECK_EQ(rowsOf(path), std::size_t(1));
     }
 }
@@ -157,7 +187,7 @@ TEST(makingAFileAnewRemovesAStaleJournalAtItsName)
     const std::string dir = wfix::scratchDir();
     const std::string path = createdDictionary(dir);
     const auto bytes = wfix::fileBytes(path);
-    wfix::writeJournal(path, 4096, bytes.size(), {{7, std::vector<std::uint8_t>(4096, 0x44)}});
+    wfix::writeJournal(path, bytes, wfix::patched(bytes, 7 * 4096, std::vector<std::uint8_t>(4096, 0x44)));
     fs::remove(path); // the file is gone, its journal stays
     jet::writer::createDatabase(path, wfix::wordsTable());
     CHECK(!wfix::exists(journal::pathFor(path)));
@@ -183,7 +213,7 @@ TEST(readerWithoutWriteAccessWaitsForALiveWriter)
         auto file = jet::os::File::open(path, jet::os::File::Mode::ReadWrite, error);
         if (!file || file->lock(jet::os::LockKind::Exclusive) != 0)
             _exit(2);
-        wfix::writeJournal(path, 4096, bytes.size(), {{7, {bytes.begin() + 7 * 4096, bytes.begin() + 8 * 4096}}});
+        wfix::writeJournal(path, bytes, wfix::patched(bytes, 7 * 4096, std::vector<std::uint8_t>(64, 0x55)));
         overwrite(path, 7 * 4096, std::vector<std::uint8_t>(64, 0x55));
         if (write(ready[1], "x", 1) != 1)
             _exit(2);

@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include "Check.h"
+#include "ChildProcesses.h"
 #include "MdbToolRun.h"
 #include "WriteFixture.h"
 #include "jet/create/DatabaseCreator.h"
-#include "jet/os/FaultInjection.h"
 #include "jet/storage/Journal.h"
 #include "jet/os/OsFile.h"
 #include "jet/write/WritableDatabase.h"
@@ -126,33 +126,12 @@ TEST(aColumnGivenTwiceIsRefused)
 // A process that holds the file's exclusive lock until it is killed.
 pid_t holdLock(const std::string& path)
 {
-    int ready[2];
-    if (pipe(ready) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
+    return wfix::holdingChild([&] {
         int error = 0;
-        auto file = jet::os::File::open(path, jet::os::File::Mode::ReadWrite, error);
-        if (!file || file->lock(jet::os::LockKind::Exclusive) != 0)
-            _exit(2);
-        if (write(ready[1], "x", 1) != 1)
-            _exit(2);
-        sleep(60); // never this long: the test kills it
-        _exit(0);
-    }
-    char c = 0;
-    if (read(ready[0], &c, 1) != 1)
-        return -1;
-    close(ready[0]);
-    close(ready[1]);
-    return pid;
-}
-
-void release(pid_t holder)
-{
-    kill(holder, SIGKILL);
-    int status = 0;
-    waitpid(holder, &status, 0);
+        static std::unique_ptr<jet::os::File> file; // kept open until the child is killed
+        file = jet::os::File::open(path, jet::os::File::Mode::ReadWrite, error);
+        return file && file->lock(jet::os::LockKind::Exclusive) == 0;
+    });
 }
 
 TEST(aLockedFileIsWaitedForABoundedTimeThenNamed)
@@ -170,28 +149,9 @@ TEST(aLockedFileIsWaitedForABoundedTimeThenNamed)
         // Without --wait: ten seconds, then the same.
         {"insert " + path + " Slovicka Universal=x", busy + " (waited 10 s for it)"},
     });
-    release(holder);
+    wfix::killChild(holder);
     CHECK_EQ(tool("--wait 0 insert " + path + " Slovicka Universal=x").status, 0);
     CHECK_EQ(rowsOf(path), std::size_t(2));
-}
-
-// A writer that dies half way through committing 300 rows: its journal is on
-// disk and two pages of the file are written.
-void crashMidCommit(const std::string& path)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        auto db = WritableDatabase::open(path);
-        auto batch = db->beginBatch();
-        for (int i = 0; i < 300; ++i)
-            batch.insert("Slovicka", {{"Universal", "dead " + std::to_string(i)}, {"Czech", std::string(100, 'm')}});
-        jet::os::fault::arm({.stopAfter = 5});
-        batch.commit();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 86);
 }
 
 TEST(recoverRollsBackTheJournalOfACopiedCrashedFile)
@@ -199,7 +159,7 @@ TEST(recoverRollsBackTheJournalOfACopiedCrashedFile)
     const std::string dir = wfix::scratchDir();
     const std::string crashed = dictionary(dir, 5, "crashed.mdb");
     const auto before = wfix::fileBytes(crashed);
-    crashMidCommit(crashed);
+    wfix::killWriterMidCommit(crashed, 300);
     CHECK(wfix::exists(crashed + "-journal"));
     CHECK(wfix::fileBytes(crashed) != before);
     const auto crashedBytes = wfix::fileBytes(crashed);
@@ -239,8 +199,11 @@ TEST(recoverRefusesAJournalThatDoesNotMatchAndChangesNothing)
 {
     const std::string dir = wfix::scratchDir();
     const std::string crashed = dictionary(dir, 5, "crashed.mdb");
-    crashMidCommit(crashed);
-    const std::string journal = crashed + "-journal";
+    const auto before = wfix::fileBytes(crashed);
+    wfix::killWriterMidCommit(crashed, 300);
+    // Kept under a name of its own: at crashed.mdb-journal it is crashed.mdb's alone.
+    const std::string journal = wfix::scratchDir() + "/kept.journal";
+    fs::copy_file(crashed + "-journal", journal);
     const auto journalBytes = wfix::fileBytes(journal);
 
     struct Case {
@@ -250,28 +213,28 @@ TEST(recoverRefusesAJournalThatDoesNotMatchAndChangesNothing)
         const char* reason;
     };
     const Case cases[] = {
-        {"a file whose header page changed since",
+        {"the file as it was before the change, then written on",
          [&](const std::string& target) {
-             fs::copy_file(crashed, target);
-             std::fstream f(target, std::ios::in | std::ios::out | std::ios::binary);
-             f.seekp(0x7c);
-             f.put('\x5a');
+             std::ofstream(target, std::ios::binary)
+                 .write(reinterpret_cast<const char*>(before.data()), std::streamsize(before.size()));
+             auto db = WritableDatabase::open(target);
+             db->insert("Slovicka", {{"Universal", "later"}, {"Czech", std::string(100, 'l')}});
              return target;
          },
-         "the header page differs"},
+         "holds neither what that change found there nor what it wrote"},
         {"a file shorter than the journal's length",
          [&](const std::string& target) {
              fs::copy_file(crashed, target);
              fs::resize_file(target, 4096 * 2);
              return target;
          },
-         "made for a file of another length"},
+         "long where the change the journal was made for leaves"},
         {"another Access file",
          [&](const std::string& target) {
              fs::copy_file(wfix::copyOf("testV2000.mdb"), target);
              return target;
          },
-         "the header page differs"},
+         "or it is another file"},
     };
     for (const auto& c : cases) {
         const std::string target = c.make(wfix::scratchDir() + "/target.mdb");

@@ -121,8 +121,7 @@ TEST(leftoverJournalIsRolledBackAndReported)
     const std::string db = dir + "/j.mdb";
     tool("create " + db);
     const auto original = wfix::fileBytes(db);
-    wfix::writeJournal(db, 4096, original.size(),
-                                {{7, std::vector<std::uint8_t>(original.begin() + 7 * 4096, original.begin() + 8 * 4096)}});
+    wfix::writeJournal(db, original, wfix::patched(original, 7 * 4096, {'g', 'a', 'r', 'b', 'a', 'g', 'e', '!'}));
     {
         std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(7 * 4096);
@@ -144,19 +143,21 @@ TEST(foreignJournalIsNeverRolledInByReadingCommands)
     tool("create " + other);
     const auto original = wfix::fileBytes(db);
     const auto otherBytes = wfix::fileBytes(other);
-    wfix::writeJournal(other, 4096, otherBytes.size(), {{7, std::vector<std::uint8_t>(4096, 0x5A)}});
+    const std::vector<std::uint8_t> page(4096, 0x5A);
+    wfix::writeJournal(other, wfix::patched(otherBytes, 7 * 4096, page),
+                       wfix::patched(otherBytes, 7 * 4096, std::vector<std::uint8_t>(4096, 0x5B)));
+    const auto journalBytes = wfix::fileBytes(other + "-journal");
     std::filesystem::rename(other + "-journal", db + "-journal");
-    for (const char* command : {"tables ", "export "}) {
-        Run r = tool(std::string(command) + db + (command[0] == 'e' ? " Slovicka" : ""));
-        CHECK_EQ(r.status, 0);
-        CHECK(contains(r.output, "does not belong to " + db));
-        CHECK(wfix::fileBytes(db) == original);
-        CHECK(wfix::exists(db + "-journal"));
-    }
-    Run r = tool("insert " + db + " Slovicka Universal=x");
-    CHECK_EQ(r.status, 1);
-    CHECK(contains(r.output, "does not belong to " + db));
+    Run r = tool("tables " + db);
+    CHECK_EQ(r.status, 0);
+    CHECK(contains(r.output, "was not rolled back into " + db));
+    CHECK(contains(r.output, "moved to " + db + "-journal.refused"));
     CHECK(wfix::fileBytes(db) == original);
+    CHECK(!wfix::exists(db + "-journal"));
+    CHECK(wfix::fileBytes(db + "-journal.refused") == journalBytes);
+    r = tool("insert " + db + " Slovicka Universal=x");
+    CHECK_EQ(r.status, 0);
+    CHECK_EQ(wfix::mdbExport(db, "Slovicka").lines.size(), std::size_t(2));
 }
 
 } // namespace

@@ -78,12 +78,13 @@ TEST(leftoverJournalIsRolledBackOnOpen)
     const auto original = wfix::fileBytes(path);
 
     // A writer died after its journal and part of its pages reached the disk.
-    std::vector<wfix::JournalPage> saved = {{2, {original.begin() + 2 * 4096, original.begin() + 3 * 4096}},
-                                             {8, {original.begin() + 8 * 4096, original.begin() + 9 * 4096}}};
-    wfix::writeJournal(path, 4096, original.size(), saved);
+    auto changed = wfix::patched(original, 2 * 4096 + 100, std::vector<std::uint8_t>(500, 0xAB));
+    changed = wfix::patched(changed, 8 * 4096, std::vector<std::uint8_t>(4096, 0xCD));
+    changed = wfix::patched(changed, original.size(), std::vector<std::uint8_t>(4096 * 3, 0xEE)); // appended pages
+    wfix::writeJournal(path, original, changed);
     overwrite(path, 2 * 4096 + 100, std::vector<std::uint8_t>(500, 0xAB));
     overwrite(path, 8 * 4096, std::vector<std::uint8_t>(4096, 0xCD));
-    overwrite(path, original.size(), std::vector<std::uint8_t>(4096 * 3, 0xEE)); // appended pages
+    overwrite(path, original.size(), std::vector<std::uint8_t>(4096 * 3, 0xEE));
 
     auto db = WritableDatabase::open(path);
     CHECK(db->recovery() == journal::Recovery::RolledBack);
@@ -99,7 +100,7 @@ TEST(journalCutShortIsDiscardedAndTheFileKept)
 {
     const std::string path = createdDictionary();
     const auto original = wfix::fileBytes(path);
-    wfix::writeJournal(path, 4096, original.size(), {{2, std::vector<std::uint8_t>(4096, 0x11)}});
+    wfix::writeJournal(path, original, wfix::patched(original, 2 * 4096, std::vector<std::uint8_t>(4096, 0x11)));
     // The crash came while the journal was written: its end is missing.
     fs::resize_file(journal::pathFor(path), fs::file_size(journal::pathFor(path)) - 9);
     auto db = WritableDatabase::open(path);
@@ -150,7 +151,7 @@ TEST(hotJournalOnAReadOnlyOpenIsAClearError)
 {
     const std::string path = createdDictionary();
     const auto original = wfix::fileBytes(path);
-    wfix::writeJournal(path, 4096, original.size(), {{2, {original.begin() + 8192, original.begin() + 12288}}});
+    wfix::writeJournal(path, original, wfix::patched(original, 2 * 4096, std::vector<std::uint8_t>(64, 0x11)));
     CHECK_WRITE_ERROR(WritableDatabase::open(path, jet::writer::OpenMode::ReadOnly), "unfinished change");
     CHECK(wfix::exists(journal::pathFor(path)));
 }
@@ -264,6 +265,35 @@ TEST(createRemovesWhatKilledCreatorsLeft)
     CHECK_EQ(wfix::mdbExport(path, "Slovicka").lines.size(), std::size_t(2));
 }
 
+// A creator killed between linking its finished file to the real name and
+// removing its own name leaves the file with two names: the next writer
+// removes the dead creator's name and writes.
+TEST(aFileLeftWithADeadCreatorsSecondNameIsWritten)
+{
+    const std::string dir = wfix::scratchDir();
+    const std::string path = dir + "/c.mdb";
+    jet::writer::createDatabase(path, wfix::wordsTable());
+    const pid_t dead = fork();
+    if (dead == 0)
+        _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string leftover = path + ".creating-" + std::to_string(dead) + "-0";
+    const std::string live = path + ".creating-" + std::to_string(getpid()) + "-7";
+    fs::create_hard_link(path, leftover);
+    {
+        auto db = WritableDatabase::open(path);
+        CHECK(!db->readOnly());
+        db->insert("Slovicka", {{"Universal", "written"}});
+    }
+    CHECK(!wfix::exists(leftover));
+    CHECK_EQ(fs::hard_link_count(path), std::uintmax_t(1));
+    CHECK_EQ(wfix::mdbExport(path, "Slovicka").lines.size(), std::size_t(2));
+    // The name of a creator still running is its own: the file stays unwritten.
+    fs::create_hard_link(path, live);
+    CHECK(WritableDatabase::open(path)->readOnly());
+    CHECK(wfix::exists(live));
+}
+
 TEST(aSecondChangeFromTheBatchThreadIsRefusedNotDeadlocked)
 {
     const std::string path = createdDictionary();
@@ -305,7 +335,7 @@ TEST(readPassRollsBackALeftoverChange)
 {
     const std::string path = createdDictionary();
     const auto original = wfix::fileBytes(path);
-    wfix::writeJournal(path, 4096, original.size(), {{7, {original.begin() + 7 * 4096, original.begin() + 8 * 4096}}});
+    wfix::writeJournal(path, original, wfix::patched(original, 7 * 4096, std::vector<std::uint8_t>(64, 0x55)));
     overwrite(path, 7 * 4096, std::vector<std::uint8_t>(64, 0x55));
     jet::writer::ReadPass pass(path);
     CHECK(!wfix::exists(journal::pathFor(path)));

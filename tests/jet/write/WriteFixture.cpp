@@ -278,23 +278,34 @@ std::string quoted(const std::string& text)
 
 namespace wfix {
 
-void writeJournal(const std::string& db, std::uint32_t pageSize, std::uint64_t originalSize,
-                  const std::vector<JournalPage>& pages)
+void writeJournal(const std::string& db, const std::vector<std::uint8_t>& before,
+                  const std::vector<std::uint8_t>& after)
 {
+    constexpr std::size_t kPage = 4096;
     int error = 0;
     auto file = jet::os::File::open(db, jet::os::File::Mode::Read, error);
     if (!file)
         throw std::runtime_error("cannot open " + db);
-    std::vector<std::uint8_t> head(pageSize);
-    for (const auto& p : pages)
-        if (p.number == 0)
-            head = p.bytes;
-    if (head == std::vector<std::uint8_t>(pageSize) && file->read(0, head) != 0)
-        throw std::runtime_error("cannot read " + db);
-    std::vector<jet::writer::journal::SavedPage> saved;
-    for (const auto& p : pages)
-        saved.push_back({p.number, p.bytes});
-    jet::writer::journal::write(*file, pageSize, originalSize, head, saved);
+    std::vector<jet::writer::journal::PageChange> changes;
+    for (std::size_t at = 0; at < after.size(); at += kPage) {
+        const std::span<const std::uint8_t> now(after.data() + at, kPage);
+        if (at < before.size()) {
+            const std::span<const std::uint8_t> was(before.data() + at, kPage);
+            if (!std::equal(was.begin(), was.end(), now.begin()))
+                changes.push_back({std::uint32_t(at / kPage), was, now});
+        } else {
+            changes.push_back({std::uint32_t(at / kPage), {}, now});
+        }
+    }
+    jet::writer::journal::write(*file, kPage, before.size(), after.size(), changes);
+}
+
+std::vector<std::uint8_t> patched(std::vector<std::uint8_t> bytes, std::size_t at, const std::vector<std::uint8_t>& part)
+{
+    if (bytes.size() < at + part.size())
+        bytes.resize(at + part.size(), 0);
+    std::copy(part.begin(), part.end(), bytes.begin() + std::ptrdiff_t(at));
+    return bytes;
 }
 
 } // namespace wfix

@@ -22,14 +22,14 @@ std::string copyOf(const std::string& sharedFile);
 
 std::vector<std::uint8_t> fileBytes(const std::string& path);
 
-// A journal beside db, as a writer that died would leave it: made for db as
-// it is now (its identity and header page), holding the given original pages.
-struct JournalPage {
-    std::uint32_t number = 0;
-    std::vector<std::uint8_t> bytes;
-};
-void writeJournal(const std::string& db, std::uint32_t pageSize, std::uint64_t originalSize,
-                  const std::vector<JournalPage>& pages);
+// A journal beside db, as a writer that died would leave it while changing
+// db from `before` to `after` (whole files of 4096-byte pages; after no
+// shorter): made for db itself, whatever db holds now.
+void writeJournal(const std::string& db, const std::vector<std::uint8_t>& before,
+                  const std::vector<std::uint8_t>& after);
+// `bytes` with `part` written over it at `at` (the file grows to hold it).
+std::vector<std::uint8_t> patched(std::vector<std::uint8_t> bytes, std::size_t at,
+                                  const std::vector<std::uint8_t>& part);
 
 // Gives a text column of a copy the Czech sort order (0x0405), one the
 // engine does not encode: its indexes cannot be kept. The definition's

@@ -12,6 +12,7 @@
 #include "ui/about/AboutWindow.h"
 #include "ui/editor/EditorHost.h"
 #include "ui/editor/EditorWindow.h"
+#include "dictionary/session/DictionarySession.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/OptionGroup.h"
 
@@ -41,7 +42,8 @@ struct Fixture {
         QDir(app.dir.path()).mkpath(QStringLiteral("data"));
         fixture::makeDictionary(app.path(QStringLiteral("data/EnCz.mdb")).toStdString(),
                                 {{"house", "dům", {}}, {"dog", "pes", {}}});
-        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator);
+        session = std::make_unique<dictionary::DictionarySession>(app.services.dataFolder);
+        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator, *session);
     }
 
     // Runs the edit command (F2) and `inside` while the editor is on screen.
@@ -63,6 +65,7 @@ struct Fixture {
 
     fakes::TestApp app;
     lang::Translator translator{app.services, app.state};
+    std::unique_ptr<dictionary::DictionarySession> session;
     std::unique_ptr<ui::MainWindow> window;
 };
 
@@ -286,6 +289,45 @@ private slots:
     }
 
     // The foreign headings change with the dictionary, and the names with them.
+    // The word lists are lists of words to a screen reader: one item for
+    // each line, named by its word, none for the hidden row numbers; the
+    // item of the current line has the focus, and a list filled again has
+    // the new lines.
+    void wordListsAreListsOfWords()
+    {
+        Fixture f;
+        QVERIFY(f.window->load());
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        for (QAbstractItemView* view : {f.window->dblUniversal(), f.window->dblCzech()}) {
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+            QVERIFY(list);
+            QCOMPARE(list->role(), QAccessible::List);
+            QCOMPARE(list->childCount(), 2);
+            const QStringList words = view == f.window->dblUniversal() ? QStringList{"dog", "house"}
+                                                                        : QStringList{"pes", "dům"};
+            for (int i = 0; i < list->childCount(); ++i) {
+                QAccessibleInterface* line = list->child(i);
+                QVERIFY(line);
+                QCOMPARE(line->role(), QAccessible::ListItem);
+                QCOMPARE(line->text(QAccessible::Name), words[i]);
+                QCOMPARE(list->indexOfChild(line), i);
+                QCOMPARE(line->parent()->object(), view);
+            }
+            view->setFocus();
+            view->setCurrentIndex(view->model()->index(1, 0));
+            QVERIFY(list->focusChild());
+            QCOMPARE(list->focusChild()->text(QAccessible::Name), words[1]);
+            QVERIFY(list->focusChild()->state().focused);
+        }
+        // Filled again by a search: the lines of the new result.
+        f.window->txtUniversal()->setText(QStringLiteral("ho"));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.window->dblUniversal());
+        QCOMPARE(list->childCount(), 1);
+        QCOMPARE(list->child(0)->text(QAccessible::Name), QString("house"));
+        QVERIFY(!list->child(1));
+    }
+
     void namesFollowTheDictionary()
     {
         Fixture f;

@@ -11,6 +11,8 @@
 #include "ui/editor/EditorHost.h"
 #include "ui/editor/EditorWindow.h"
 #include "ui/main/ClickableImage.h"
+#include "dictionary/session/DictionarySession.h"
+#include "ui/main/FullTextWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/OptionGroup.h"
 
@@ -22,6 +24,7 @@
 #include <QAbstractItemView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -30,15 +33,18 @@
 namespace {
 
 struct Fixture {
-    Fixture()
+    // percent: the scale read from the settings at start, before any window.
+    explicit Fixture(int percent = ui::WindowScale::kNormal)
     {
         ui::WindowScale::instance().normal();
+        ui::WindowScale::instance().setPercent(percent);
         app.copyLanguageFile(QStringLiteral("English"));
         app.state.currentLanguage = QStringLiteral("English");
         // A small dictionary for the window to open at start.
         QDir(app.dir.path()).mkpath(QStringLiteral("data"));
         fixture::makeDictionary(app.path(QStringLiteral("data/EnCz.mdb")).toStdString(), {{"house", "dům", {}}});
-        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator);
+        session = std::make_unique<dictionary::DictionarySession>(app.services.dataFolder);
+        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator, *session);
     }
     ~Fixture() { ui::WindowScale::instance().normal(); }
     bool showActive() const
@@ -51,6 +57,7 @@ struct Fixture {
 
     fakes::TestApp app;
     lang::Translator translator{app.services, app.state};
+    std::unique_ptr<dictionary::DictionarySession> session;
     std::unique_ptr<ui::MainWindow> window;
 };
 
@@ -75,6 +82,27 @@ int blackOnTheFrame(QWidget* w)
     for (int y = 0; y < image.height(); ++y)
         black += qGray(image.pixel(0, y)) < 40;
     return black;
+}
+
+// Every named control of a window (not of the windows it owns): place,
+// size, font and icon, one line each.
+QStringList layoutOf(QWidget* window)
+{
+    QStringList lines{QStringLiteral("window %1x%2").arg(window->width()).arg(window->height())};
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) || w->window() != window)
+            continue;
+        const QRect g = w->geometry();
+        QString line = QStringLiteral("%1 %2,%3 %4x%5 %6pt")
+                           .arg(w->objectName())
+                           .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                           .arg(w->font().pointSizeF());
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            line += QStringLiteral(" icon %1x%2").arg(button->iconSize().width()).arg(button->iconSize().height());
+        lines << line;
+    }
+    lines.sort();
+    return lines;
 }
 
 } // namespace
@@ -136,6 +164,74 @@ private slots:
         word->ensurePolished();
         QCOMPARE(word->font().pointSizeF(), 8.25 * percent / 100.0);
         QVERIFY(hints->height() >= word->sizeHint().height());
+    }
+
+    // The scale kept from the last run gives, at start, the very layout that
+    // the keys give: the main window, the find-in-text window and the editor.
+    void restartGivesTheLayoutOfTheKeys_data()
+    {
+        QTest::addColumn<int>("percent");
+        for (int p = ui::WindowScale::kSmallest; p <= ui::WindowScale::kLargest; p += ui::WindowScale::kStep)
+            QTest::newRow(qPrintable(QString::number(p) + u'%')) << p;
+    }
+    void restartGivesTheLayoutOfTheKeys()
+    {
+        QFETCH(int, percent);
+        QStringList byKeys;
+        {
+            Fixture f;
+            QVERIFY(f.window->load());
+            QVERIFY(f.showActive());
+            for (int p = ui::WindowScale::kNormal; p < percent; p += ui::WindowScale::kStep)
+                QTest::keyClick(f.window->txtUniversal(), Qt::Key_Plus, Qt::ControlModifier);
+            QCOMPARE(ui::WindowScale::instance().percent(), percent);
+            byKeys = layoutOf(f.window.get());
+            QVERIFY(f.window->editorHost().window());
+            byKeys << layoutOf(f.window->editorHost().window());
+            f.window->fullText().open();
+            byKeys << layoutOf(&f.window->fullText());
+        }
+        Fixture restarted(percent);
+        QVERIFY(restarted.window->load());
+        QVERIFY(restarted.showActive());
+        QStringList atStart = layoutOf(restarted.window.get());
+        QVERIFY(restarted.window->editorHost().window());
+        atStart << layoutOf(restarted.window->editorHost().window());
+        restarted.window->fullText().open();
+        atStart << layoutOf(&restarted.window->fullText());
+        QCOMPARE(atStart.size(), byKeys.size());
+        for (qsizetype i = 0; i < atStart.size(); ++i)
+            QCOMPARE(atStart[i], byKeys[i]);
+        // Back to 100 %: the design itself.
+        ui::WindowScale::instance().normal();
+        Fixture plain;
+        QVERIFY(plain.window->load());
+        QVERIFY(plain.showActive());
+        QCOMPARE(layoutOf(restarted.window.get()), layoutOf(plain.window.get()));
+    }
+
+    // The find-in-text window follows the scale; shown, a window lies wholly
+    // on its screen.
+    void findWindowFollowsAndWindowsFitTheScreen()
+    {
+        Fixture f;
+        QVERIFY(f.window->load());
+        auto* find = f.window->findChild<QWidget*>(QStringLiteral("frmFullText"));
+        QVERIFY(find);
+        auto* box = find->findChild<QLineEdit*>(QStringLiteral("txtFullText"));
+        const QSize before = find->size();
+        const qreal font = box->font().pointSizeF();
+        ui::WindowScale::instance().setPercent(150);
+        QCOMPARE(box->font().pointSizeF(), font * 1.5);
+        QVERIFY(find->width() >= scaled(before.width(), 150) && find->height() >= scaled(before.height(), 150));
+        ui::WindowScale::instance().normal();
+        QCOMPARE(find->size(), before);
+
+        const QRect screen = f.window->screen()->availableGeometry();
+        QVERIFY(f.showActive());
+        f.window->move(screen.right() - 50, screen.bottom() - 50);
+        ui::fitOnScreen(f.window.get());
+        QVERIFY(screen.contains(f.window->frameGeometry()));
     }
 
     void backToNormalIsTheDesign()

@@ -4,9 +4,9 @@
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
 
-#include "dictionary/DictionarySession.h"
-#include "dictionary/FormFinder.h"
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/DictionarySession.h"
+#include "dictionary/forms/FormFinder.h"
+#include "dictionary/session/RecordCursor.h"
 #include "jet/os/OsFile.h"
 #include "ui/editor/EditorHost.h"
 #include "ui/editor/EditorWindow.h"
@@ -16,7 +16,9 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/OptionGroup.h"
 #include "ui/main/FullTextWindow.h"
+#include "ui/main/HintMessage.h"
 #include "ui/main/SearchHints.h"
+#include "ui/common/WindowScale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,7 +96,8 @@ struct Fixture {
             make("EnCz", kEnglish);
             make("FrCz", {{"maison", "dům", {}}, {"école", "škola", {}}});
         }
-        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator);
+        session = std::make_unique<dictionary::DictionarySession>(app.services.dataFolder);
+        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator, *session);
     }
     void make(const char* code, const std::vector<Entry>& entries) const
     {
@@ -111,6 +114,7 @@ struct Fixture {
 
     fakes::TestApp app;
     lang::Translator translator{app.services, app.state};
+    std::unique_ptr<dictionary::DictionarySession> session;
     std::unique_ptr<ui::MainWindow> window;
 };
 
@@ -632,6 +636,67 @@ private slots:
     }
 
 
+    // The hints line at every scale and in every interface language: the
+    // message and each offered word readable (whole, or shortened with the
+    // whole text as tool tip), nothing drawn over anything else, nothing
+    // outside the line.
+    void hintLineNeverOverlaps()
+    {
+        Fixture f(QStringLiteral("EnCz"), false);
+        const QString stem = QStringLiteral("beschaftigungslosigkeits");
+        std::vector<Entry> entries;
+        for (const char* end : {"versicherung", "versicherunga", "versicherungb", "versicherungen", "versicherungs"})
+            entries.push_back({(stem + QLatin1String(end)).toStdString(), "nezaměstnanost", {}});
+        f.make("EnCz", entries);
+        for (const lang::InterfaceLanguage& l : lang::kInterfaceLanguages)
+            QVERIFY(QLatin1String(l.name) == "English" || f.app.copyLanguageFile(QLatin1String(l.name)));
+        QVERIFY(f.window->load());
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        ui::SearchHints& hints = f.window->searchHints();
+        const QString typed = stem + QStringLiteral("versicherungx");
+        for (int language = 0; language < 7; ++language) {
+            f.window->languageCommand(language);
+            for (int percent = ui::WindowScale::kSmallest; percent <= ui::WindowScale::kLargest;
+                 percent += ui::WindowScale::kStep) {
+                ui::WindowScale::instance().setPercent(percent);
+                f.window->txtUniversal()->clear();
+                typeInto(f.window->txtUniversal(), typed);
+                hints.offerNow();
+                QCOMPARE(hints.offered().size(), 5);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QCoreApplication::processEvents();
+                const QString where = QStringLiteral("%1 at %2 %: ")
+                                          .arg(QLatin1String(lang::kInterfaceLanguages[std::size_t(language)].name))
+                                          .arg(percent);
+                std::vector<QWidget*> shown{hints.message()};
+                for (QPushButton* b : hints.wordButtons())
+                    if (b->isVisible())
+                        shown.push_back(b);
+                QCOMPARE(shown.size(), std::size_t(6));
+                for (std::size_t i = 0; i < shown.size(); ++i) {
+                    QVERIFY2(hints.rect().contains(shown[i]->geometry()),
+                             qPrintable(where + shown[i]->objectName() + QStringLiteral(" outside the line")));
+                    for (std::size_t j = i + 1; j < shown.size(); ++j)
+                        QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()),
+                                 qPrintable(where + shown[i]->objectName() + QStringLiteral(" over ") + shown[j]->objectName()));
+                }
+                ui::HintMessage* message = hints.message();
+                QVERIFY2(message->fontMetrics().horizontalAdvance(message->shownText()) <= message->width(),
+                         qPrintable(where + QStringLiteral("message cut: ") + message->shownText()));
+                QVERIFY(message->shownText().contains(QStringLiteral("%1").arg(stem.left(4))));
+                QVERIFY(message->shownText() == message->text() || message->toolTip() == message->text());
+                for (QPushButton* b : hints.wordButtons()) {
+                    if (!b->isVisible())
+                        continue;
+                    QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(where + b->objectName() + QStringLiteral(" cut")));
+                    QVERIFY(b->text() == b->accessibleName() || b->toolTip() == b->accessibleName());
+                }
+            }
+        }
+        ui::WindowScale::instance().normal();
+    }
+
     // The dictionary form of an inflected word is offered below the layout,
     // with a miss and without one; Enter or a click goes to its entry. The
     // forms come from a table standing in for Hunspell.
@@ -734,6 +799,50 @@ private slots:
         QCOMPARE(w.results()->count(), 0);
         QCOMPARE(w.status()->text(), QString("No entry contains \"zebra\"."));
         w.close();
+    }
+
+    // Find in text from the keyboard alone: Down into the results, Enter
+    // shows one (the main lists on its line, not at the top), Esc closes;
+    // after a switch the results are those of the new dictionary.
+    void findInTextFromTheKeyboard()
+    {
+        Fixture f(QStringLiteral("EnCz"), false);
+        std::vector<Entry> entries = manyEntries();
+        entries.push_back({"zoo dog", "zoo pes", {}});
+        f.make("EnCz", entries);
+        f.make("FrCz", {{"chien", "pes", {}}, {"maison", "dům", {}}});
+        QVERIFY(f.window->load());
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.window->menuEntry(lang::ids::mDfullText)->trigger();
+        ui::FullTextWindow& w = f.window->fullText();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        typeInto(w.box(), "pes");
+        QTest::keyClick(w.box(), Qt::Key_Return);
+        QCOMPARE(w.results()->count(), 1);
+        QTest::keyClick(w.box(), Qt::Key_Down);
+        QVERIFY(w.results()->hasFocus());
+        QCOMPARE(w.results()->currentRow(), 0);
+        QTest::keyClick(w.results(), Qt::Key_Return);
+        QCOMPARE(f.shown(), QString("zoo dog"));
+        // The lists: on the entry's line, which is on screen.
+        QAbstractItemView* list = f.window->dblUniversal();
+        const int last = list->model()->rowCount() - 1;
+        QCOMPARE(list->currentIndex().row(), last);
+        QCOMPARE(f.window->dblCzech()->currentIndex().row(), last);
+        QVERIFY(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+        QVERIFY(firstShown(list) > 0);
+
+        // A switch: the same search over the new dictionary.
+        QVERIFY(w.isVisible());
+        f.window->menuEntry(lang::ids::mFfr)->trigger();
+        QCOMPARE(w.results()->count(), 1);
+        QCOMPARE(w.results()->item(0)->text(), QString("chien — pes"));
+        QTest::keyClick(w.results(), Qt::Key_Return);
+        QCOMPARE(f.shown(), QString("chien"));
+
+        QTest::keyClick(w.results(), Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
     }
 
 };

@@ -8,8 +8,8 @@
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
 
-#include "dictionary/DictionarySession.h"
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/DictionarySession.h"
+#include "dictionary/session/RecordCursor.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "ui/main/MainWindow.h"
@@ -49,7 +49,8 @@ struct Fixture {
         fixture::makeDictionary(app.path(QStringLiteral("data/DeCz.mdb")).toStdString(), kGerman);
         if (!userFile.isEmpty())
             app.writeFile(QLatin1String(userdata::UserDatabase::kFileName), userFile);
-        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator);
+        session = std::make_unique<dictionary::DictionarySession>(app.services.dataFolder);
+        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator, *session);
         loaded = window->load();
     }
     ui::words::WordsMenu& words() const { return window->words(); }
@@ -64,6 +65,7 @@ struct Fixture {
 
     fakes::TestApp app;
     lang::Translator translator{app.services, app.state};
+    std::unique_ptr<dictionary::DictionarySession> session;
     std::unique_ptr<ui::MainWindow> window;
     bool loaded = false;
 };

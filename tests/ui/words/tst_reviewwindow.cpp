@@ -7,6 +7,7 @@
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
 
+#include "dictionary/session/DictionarySession.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "ui/main/MainWindow.h"
@@ -34,7 +35,8 @@ struct Fixture {
         app.writeFile(QStringLiteral("Quorvi.ini"), "[Application]\r\nDatabase=EnCz\r\n");
         QDir(app.dir.path()).mkpath(QStringLiteral("data"));
         fixture::makeDictionary(app.path(QStringLiteral("data/EnCz.mdb")).toStdString(), kEnglish);
-        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator);
+        session = std::make_unique<dictionary::DictionarySession>(app.services.dataFolder);
+        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator, *session);
         loaded = window->load();
         window->words().database().setClock([this] { return now; });
         for (const char* word : {"dog", "house"}) {
@@ -46,6 +48,7 @@ struct Fixture {
 
     fakes::TestApp app;
     lang::Translator translator{app.services, app.state};
+    std::unique_ptr<dictionary::DictionarySession> session;
     std::unique_ptr<ui::MainWindow> window;
     bool loaded = false;
     qint64 now = 1'700'000'000;

@@ -8,7 +8,7 @@
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
 
-#include "dictionary/DictionarySession.h"
+#include "dictionary/session/DictionarySession.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "ui/main/MainWindow.h"
@@ -45,7 +45,8 @@ struct Fixture {
         app.writeFile(QStringLiteral("Quorvi.ini"), "[Application]\r\nDatabase=EnCz\r\n");
         QDir(app.dir.path()).mkpath(QStringLiteral("data"));
         makeEnglish(kEnglish);
-        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator);
+        session = std::make_unique<dictionary::DictionarySession>(app.services.dataFolder);
+        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator, *session);
         loaded = window->load();
     }
     void makeEnglish(const std::vector<fixture::Entry>& entries)
@@ -73,6 +74,7 @@ struct Fixture {
 
     fakes::TestApp app;
     lang::Translator translator{app.services, app.state};
+    std::unique_ptr<dictionary::DictionarySession> session;
     std::unique_ptr<ui::MainWindow> window;
     bool loaded = false;
 };
