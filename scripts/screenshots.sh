@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the program: the main window with a search
-# typed in, the record editor after a find, the History, Word lists and
-# Review windows after five look-ups, a look-up handed over from a shell
-# (lexara hund --dictionary DeCz), and the main window at 150 % as a start
-# with that scale in the settings shows it. The program runs on a private
+# typed in, the record editor after a find, the main window at 150 %
+# as a start with that scale in the settings shows it, the History, Word
+# lists and Review windows after five look-ups, and a look-up handed over
+# from a shell (lexara hund --dictionary DeCz). The program runs on a private
 # X server (Xvfb) from a portable copy of the application folder, in English
 # with the English - Czech dictionary; xdotool types real keys and ImageMagick's
 # import captures each window.

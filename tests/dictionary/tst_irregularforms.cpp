@@ -128,6 +128,9 @@ private slots:
         row("cs", "očí", "oko");
         row("cs", "řekl", "říci");
         row("cs", "může", "moci");
+        row("cs", "svou", "svůj");
+        row("cs", "abych", "aby");
+        row("cs", "ve", "v");
     }
     void tableGivesTheDictionaryForm()
     {

@@ -1,9 +1,12 @@
 // lexara-pivot: writes the word lists that make-dictionaries.sh imports
 // (dictionary/pivot/WordLists.h says which).
 // Usage: lexara-pivot [--dictd DIR] [--wordlists DIR] OUTPUT_DIR
+// With LEXARA_PIVOT_DEBUG set, each row found through English is also told
+// on standard error with its tier and the count of its English links.
 #include "dictionary/pivot/WordLists.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -31,6 +34,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: lexara-pivot [--dictd DIR] [--wordlists DIR] OUTPUT_DIR\n";
         return 2;
     }
+    if (std::getenv("LEXARA_PIVOT_DEBUG"))
+        sources.rowReport = &std::cerr;
     const auto start = std::chrono::steady_clock::now();
     const auto progress = [&](const std::string& text) {
         const auto s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -12,8 +12,6 @@
 #include "dictionary/pivot/TermFilter.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <iostream>
 #include <functional>
 #include <filesystem>
 #include <fstream>
@@ -244,15 +242,12 @@ void writeWordLists(const WordListSources& sources, const std::string& outDir, c
         if (!list.text.empty() && list.text.back() != '\n')
             out << '\n';
         out << "# Found through English in the FreeDict dictionaries; the note names the English words\n";
-        // With LEXARA_PIVOT_DEBUG set, each row found through English is also
-        // told on standard error with its tier and the count of its English links.
-        const bool debug = std::getenv("LEXARA_PIVOT_DEBUG") != nullptr;
         for (const auto& [word, pivotRows] : found)
             for (const auto& r : pivotRows) {
                 writeRow(out, r.foreign, r.czech, pivotNote(r));
-                if (debug)
-                    std::cerr << lang.code << '\t' << r.foreign << '\t' << r.czech << "\ttier " << r.tier << " own "
-                              << r.own << " direct " << r.direct << " routes " << r.routes << '\n';
+                if (sources.rowReport)
+                    *sources.rowReport << lang.code << '\t' << r.foreign << '\t' << r.czech << "\ttier " << r.tier
+                                       << " own " << r.own << " direct " << r.direct << " routes " << r.routes << '\n';
             }
         if (!out)
             throw import::ImportError(path, "", "cannot write");

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 namespace lexara::pivot {
@@ -14,6 +15,9 @@ namespace lexara::pivot {
 struct WordListSources {
     std::string dictdDir = "/usr/share/dictd";     // the FreeDict dictionaries
     std::string wordlists = "resources/wordlists";  // our hand-written lists
+    // When set, each row found through English is also told here with its
+    // tier and the count of its English links.
+    std::ostream* rowReport = nullptr;
 };
 
 // Told each step as it starts, and the figures of each list written.

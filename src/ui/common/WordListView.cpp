@@ -1,5 +1,9 @@
 #include "ui/common/WordListView.h"
 
+#include "ui/common/WordListAccessible.h"
+
+#include <QAccessible>
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QStyle>
@@ -7,8 +11,9 @@
 
 namespace ui {
 
-WordListView::WordListView(QWidget* parent) : QTableView(parent)
+WordListView::WordListView(QWidget* parent) : QTableView(parent), lines_(new WordListLines(this))
 {
+    WordListAccessible::install();
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
@@ -24,6 +29,39 @@ WordListView::WordListView(QWidget* parent) : QTableView(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     fitRowHeight();
+}
+
+void WordListView::setModel(QAbstractItemModel* model)
+{
+    lines_->forget();
+    QTableView::setModel(model);
+    if (model) {
+        // Lines of a list filled again are other lines.
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, lines_, &WordListLines::forget);
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, lines_, &WordListLines::forget);
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, lines_, &WordListLines::forget);
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, lines_, &WordListLines::forget);
+    }
+}
+
+void WordListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(current.row());
+        QAccessible::updateAccessibility(&event);
+    }
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void WordListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (QAccessible::isActive() && !selected.indexes().isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::SelectionAdd);
+        event.setChild(selected.indexes().first().row());
+        QAccessible::updateAccessibility(&event);
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 void WordListView::changeEvent(QEvent* event)
