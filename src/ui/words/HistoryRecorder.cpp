@@ -11,7 +11,7 @@ HistoryRecorder::HistoryRecorder(dictionary::RecordCursor& cursor, userdata::His
 {
     dwell_.setSingleShot(true);
     dwell_.setInterval(kDwellMs);
-    connect(&dwell_, &QTimer::timeout, this, &HistoryRecorder::recordCurrent);
+    connect(&dwell_, &QTimer::timeout, this, &HistoryRecorder::dwelt);
     // All a key stroke pays: the timer starts again.
     connect(&cursor_, &dictionary::RecordCursor::currentChanged, &dwell_, qOverload<>(&QTimer::start));
 }
@@ -30,6 +30,12 @@ void HistoryRecorder::chosen()
 {
     // After the pick or move has made its entry current.
     QTimer::singleShot(0, this, &HistoryRecorder::recordCurrent);
+}
+
+void HistoryRecorder::dwelt()
+{
+    if (!dwellCounts_ || dwellCounts_())
+        recordCurrent();
 }
 
 void HistoryRecorder::recordCurrent()

@@ -33,6 +33,10 @@ public:
 
     // The current entry was chosen: counted now (after the event that chose it).
     void chosen();
+    // Whether an entry that stays current counts: the main window says no
+    // while no search is typed (the first entry of the whole dictionary is
+    // shown at start and after Backspace without being looked up).
+    void setDwellCounts(std::function<bool()> counts) { dwellCounts_ = std::move(counts); }
     // The entry the cursor shows now; empty when none.
     userdata::EntryKey currentEntry() const;
 
@@ -42,11 +46,13 @@ signals:
 
 private:
     void recordCurrent();
+    void dwelt();
 
     dictionary::RecordCursor& cursor_;
     userdata::History& history_;
     std::function<QString()> code_;
     QTimer dwell_;
+    std::function<bool()> dwellCounts_;
     userdata::EntryKey last_;
 };
 

@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace ui::words {
 
 using namespace lang::ids;
@@ -50,6 +52,9 @@ WordsMenu::WordsMenu(const platform::Services& services, MainParts parts)
         connect(button, &QAbstractButton::clicked, recorder_, &HistoryRecorder::chosen);
     for (QLineEdit* box : parts_.searchBoxes)
         connect(box, &QLineEdit::returnPressed, recorder_, &HistoryRecorder::chosen);
+    recorder_->setDwellCounts([boxes = parts_.searchBoxes] {
+        return std::any_of(boxes.begin(), boxes.end(), [](const QLineEdit* b) { return !b->text().trimmed().isEmpty(); });
+    });
 
     historyWindow_ = new HistoryWindow(services_, *history_, parts_.window);
     connect(historyWindow_, &HistoryWindow::picked, this, &WordsMenu::showEntry);

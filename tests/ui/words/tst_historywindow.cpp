@@ -109,6 +109,10 @@ private slots:
         QVERIFY(f.loaded);
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        // The first entry, shown at start with no search typed, is not
+        // looked up.
+        QTest::qWait(ui::words::HistoryRecorder::kDwellMs + 200);
+        QVERIFY(f.items().empty());
         QTest::keyClicks(f.window->txtUniversal(), QStringLiteral("sec"));
         QVERIFY(f.items().empty());
         QTest::qWait(ui::words::HistoryRecorder::kDwellMs / 2);

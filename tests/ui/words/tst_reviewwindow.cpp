@@ -7,6 +7,7 @@
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
 
+#include "dictionary/session/DictionarySession.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "dictionary/session/DictionarySession.h"
