@@ -9,6 +9,9 @@ packages=(
   # the SQLite peer of the benchmark (build/lexara-bench)
   libsqlite3-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
+  # the user's history, word lists and review state: Qt SQL (its headers and
+  # CMake files are in qt6-base-dev) with its SQLite driver
+  libqt6sql6 libqt6sql6-sqlite
   # Qt's own texts (the buttons of message boxes) in the interface languages
   qt6-translations-l10n
   # speaking a word (Database menu): Qt's text to speech, its plugin for
@@ -29,6 +32,9 @@ packages=(
   dict-freedict-deu-eng dict-freedict-eng-deu dict-freedict-fra-eng dict-freedict-eng-fra
   dict-freedict-ita-eng dict-freedict-eng-ita dict-freedict-spa-eng dict-freedict-eng-spa
   dict-freedict-ita-deu dict-freedict-spa-deu
+  # running text for the dictionary-quality benchmark (bench/quality/texts.tsv)
+  debian-reference-en debian-reference-de debian-reference-fr debian-reference-it debian-reference-es
+  manpages manpages-de manpages-fr manpages-it manpages-es manpages-cs
   # checking the desktop entry and the AppStream metadata; the Debian package
   desktop-file-utils appstream dpkg-dev
   # the help file: Free Pascal's CHM compiler, a CHM viewer for F1, and the

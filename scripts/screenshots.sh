@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the program: the main window with a search
-# typed in, the record editor after a find, and the main window at 150 %
-# as a start with that scale in the settings shows it. The program runs on a private
+# typed in, the record editor after a find, the main window at 150 %
+# as a start with that scale in the settings shows it, the History, Word
+# lists and Review windows after five look-ups, and a look-up handed over
+# from a shell (lexara hund --dictionary DeCz). The program runs on a private
 # X server (Xvfb) from a portable copy of the application folder, in English
 # with the English - Czech dictionary; xdotool types real keys and ImageMagick's
 # import captures each window.
@@ -35,6 +37,7 @@ cp "$app/lexara" "$work/"
 cp -r "$app/lang" "$work/lang"
 mkdir "$work/data"
 cp "$app/data/EnCz.mdb" "$work/data/"
+if [ -f "$app/data/DeCz.mdb" ]; then cp "$app/data/DeCz.mdb" "$work/data/"; fi
 printf '[Application]\r\nLanguage=English\r\nDatabase=EnCz\r\n' > "$work/Quorvi.ini"
 
 Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
@@ -68,6 +71,40 @@ capture "$editor" editor.png
 xdotool key Escape               # closes the editor
 sleep 0.5
 
+# What the user keeps: five words looked up (each stays shown for two
+# seconds, so the history counts it), two of them starred (Ctrl+D).
+xdotool windowfocus --sync "$main"
+for word in house dog tree water book; do
+  xdotool key BackSpace
+  xdotool type --delay 120 "$word"
+  sleep 2
+  case $word in house|tree) xdotool key ctrl+d ;; esac
+done
+xdotool key ctrl+h               # the History window
+history=$(window '^History$')
+sleep 0.5
+capture "$history" history.png
+xdotool key Escape               # each of these windows closes with Esc
+xdotool windowfocus --sync "$main" key alt+w l   # Words > Word lists
+lists=$(window '^Word lists$')
+sleep 0.5
+capture "$lists" word-lists.png
+xdotool windowfocus --sync "$lists" key Escape
+xdotool windowfocus --sync "$main" key ctrl+r    # the review
+review=$(window '^Review$')
+sleep 0.5
+xdotool type --delay 120 'dum'
+xdotool key Return
+sleep 0.5
+capture "$review" review.png
+xdotool windowfocus --sync "$review" key Escape
+
+# A look-up from a shell, handed to the running program.
+if [ -f "$work/data/DeCz.mdb" ]; then
+  (cd "$work" && ./lexara hund --dictionary DeCz)
+  sleep 1.5
+  capture "$main" lookup-hund.png
+fi
 xdotool windowfocus --sync "$main" key F4   # closes the program
 wait "$program" 2>/dev/null || true
 program=""

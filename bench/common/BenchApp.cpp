@@ -3,6 +3,7 @@
 #include "WordGenerator.h"
 
 #include "lang/Translator.h"
+#include "dictionary/session/DictionarySession.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
@@ -36,7 +37,8 @@ BenchApp::~BenchApp() = default;
 
 bool BenchApp::start()
 {
-    window_ = std::make_unique<ui::MainWindow>(services_, state_, *translator_);
+    session_ = std::make_unique<dictionary::DictionarySession>(services_.dataFolder);
+    window_ = std::make_unique<ui::MainWindow>(services_, state_, *translator_, *session_);
     if (!window_->load())
         return false;
     window_->show();

@@ -19,6 +19,9 @@
 #include <optional>
 #include <vector>
 
+namespace dictionary {
+class DictionarySession;
+}
 namespace lang {
 class Translator;
 }
@@ -48,6 +51,7 @@ private:
     platform::Services services_;
     platform::AppState state_;
     std::unique_ptr<lang::Translator> translator_;
+    std::unique_ptr<dictionary::DictionarySession> session_;
     std::unique_ptr<ui::MainWindow> window_;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/QtMessageBoxes.h"
 #include "platform/Services.h"
 #include "platform/SteadyHoldClock.h"
+#include "dictionary/session/DictionarySession.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
@@ -43,7 +44,8 @@ int main(int argc, char* argv[])
     platform::AppState state;
     state.currentLanguage = QStringLiteral("English");
     lang::Translator translator(services, state);
-    ui::MainWindow window(services, state, translator);
+    dictionary::DictionarySession session(services.dataFolder);
+    ui::MainWindow window(services, state, translator, session);
 
     QElapsedTimer timer;
     timer.start();

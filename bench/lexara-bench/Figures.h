@@ -34,6 +34,9 @@ void startFigures(const Config& config, std::vector<Figure>& out);
 // 6. Single-row updates and a bulk import, beside SQLite.
 void writeFigures(const Config& config, std::vector<Figure>& out);
 
+// What the user keeps: the History window over 10 000 looks, one look recorded.
+void userDataFigures(const Config& config, std::vector<Figure>& out);
+
 // The child mode behind figures 4 and 5: starts the program over
 // DICTIONARY, and once both lists are filled prints the steady clock's
 // milliseconds. Gives the exit status.

@@ -7,7 +7,7 @@
 #include "SqlitePeer.h"
 #include "SyntheticDictionary.h"
 
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/RecordCursor.h"
 
 #include <cstdio>
 #include <stdexcept>

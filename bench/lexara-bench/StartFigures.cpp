@@ -8,7 +8,7 @@
 #include "Figures.h"
 #include "SyntheticDictionary.h"
 
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/RecordCursor.h"
 #include "ui/main/MainWindow.h"
 
 #include <QString>

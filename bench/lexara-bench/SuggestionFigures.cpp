@@ -10,8 +10,8 @@
 #include "SyntheticDictionary.h"
 
 #include "Stats.h"
-#include "dictionary/FormFinder.h"
-#include "dictionary/RecordCursor.h"
+#include "dictionary/forms/FormFinder.h"
+#include "dictionary/session/RecordCursor.h"
 
 #include <algorithm>
 #include <ctime>

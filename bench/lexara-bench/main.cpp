@@ -66,6 +66,7 @@ int main(int argc, char* argv[])
         {"key stroke", bench::keyStrokeFigures}, {"suggestions", bench::suggestionFigures},
         {"start and memory", bench::startFigures},
         {"writes", bench::writeFigures},
+        {"user data", bench::userDataFigures},
     };
     int failures = 0;
     for (const auto& [name, run] : groups) {

@@ -15,8 +15,8 @@
 #include "Stats.h"
 #include "SyntheticDictionary.h"
 
-#include "dictionary/RecordCursor.h"
-#include "dictionary/WordTableStore.h"
+#include "dictionary/session/RecordCursor.h"
+#include "dictionary/store/WordTableStore.h"
 #include "jet/create/DatabaseCreator.h"
 #include "jet/write/WritableDatabase.h"
 #include "lang/Translator.h"
@@ -26,6 +26,7 @@
 #include "platform/QtMessageBoxes.h"
 #include "platform/Services.h"
 #include "platform/SteadyHoldClock.h"
+#include "dictionary/session/DictionarySession.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
@@ -83,7 +84,8 @@ int main(int argc, char* argv[])
     platform::AppState state;
     state.currentLanguage = QStringLiteral("English");
     lang::Translator translator(services, state);
-    ui::MainWindow window(services, state, translator);
+    dictionary::DictionarySession session(services.dataFolder);
+    ui::MainWindow window(services, state, translator, session);
     window.show();
     QApplication::processEvents();
     dictionary::RecordCursor& data1 = window.data1();

@@ -4,7 +4,8 @@
 #include "ui/splash/SplashWindow.h"
 #include "lang/Translator.h"
 #include "settings/Settings.h"
-#include "dictionary/FormFinder.h"
+#include "dictionary/forms/FormFinder.h"
+#include "dictionary/session/DictionarySession.h"
 #include "ui/main/MainWindow.h"
 #include "ui/common/WindowScale.h"
 #include "ui/main/SearchHints.h"
@@ -46,7 +47,8 @@ bool Startup::run()
     splash_->repaint();
 
     // 6. The main window, hidden, loads while the splash stands on screen.
-    main_ = std::make_unique<ui::MainWindow>(services_, state_, translator_);
+    session_ = std::make_unique<dictionary::DictionarySession>(services_.dataFolder);
+    main_ = std::make_unique<ui::MainWindow>(services_, state_, translator_, *session_);
     // The dictionary forms of inflected words: Hunspell's dictionaries are
     // read by a thread of their own from now on.
     main_->searchHints().setFormFinder(&dictionary::FormFinder::shared());

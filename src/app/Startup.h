@@ -7,6 +7,9 @@
 
 #include <memory>
 
+namespace dictionary {
+class DictionarySession;
+}
 namespace lang {
 class Translator;
 }
@@ -36,6 +39,8 @@ private:
     platform::AppState& state_;
     lang::Translator& translator_;
     std::unique_ptr<ui::SplashWindow> splash_;
+    // The open dictionary, made here and handed to the main window (which it outlives).
+    std::unique_ptr<dictionary::DictionarySession> session_;
     std::unique_ptr<ui::MainWindow> main_;
 };
 

@@ -7,9 +7,12 @@
 #include "platform/QtMessageBoxes.h"
 #include "platform/QtSpeech.h"
 #include "platform/Services.h"
+#include "app/InstanceLink.h"
+#include "app/LookUp.h"
 #include "app/Startup.h"
 #include "platform/SteadyHoldClock.h"
 #include "lang/Translator.h"
+#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 
@@ -17,6 +20,13 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Lexara"));
+
+    // lexara WORD [--dictionary CODE], lexara --selection: a program already
+    // running shows the word and this start ends.
+    const app::LookUpRequest request = app::parseLookUp(application.arguments());
+    app::InstanceLink link(app::InstanceLink::defaultName());
+    if (request.wanted() && link.handOver(request))
+        return 0;
 
     platform::QtMessageBoxes messages;
     platform::DesktopShell shell;
@@ -36,5 +46,11 @@ int main(int argc, char* argv[])
     app::Startup startup(services, state, translator);
     if (!startup.run())
         return platform::kExitMissingFile;
+    ui::MainWindow& window = *startup.mainWindow();
+    link.listen([&window](const app::LookUpRequest& later) { app::showLookUp(window, later); });
+    if (request.wanted())
+        app::showLookUp(window, request);
+    // request.openFile names an Access file to open instead of a dictionary:
+    // its opening hooks in here.
     return application.exec();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The interface's vocabulary: every text identifier in use (1000 to 1070,
-// 1080 to 1088),
+// 1080 to 1088, 1100 to 1149),
 // where it is shown and its English design text, which a window shows until a
 // language file replaces it.
 
@@ -19,7 +19,7 @@ struct TextEntry {
 };
 
 constexpr TextId kFirstTextId = 1000;
-constexpr TextId kLastTextId = 1088;
+constexpr TextId kLastTextId = 1149;
 
 std::span<const TextEntry> textTable();
 // The design text of an identifier in use; empty for any other number.
@@ -50,6 +50,25 @@ constexpr TextId mView = 1067, mVlarger = 1068, mVsmaller = 1069, mVnormal = 107
 constexpr TextId lblNothing = 1080, lblDidYouMean = 1081, lblForm = 1082;
 constexpr TextId mDfullText = 1083, lblFullText = 1084, lblNoEntry = 1085;
 constexpr TextId mDspeak = 1086, lblNoSpeech = 1087, lblNoVoice = 1088;
+// What the user keeps: the Words menu, the History window.
+constexpr TextId mWords = 1100, mWhistory = 1101, frmHistory = 1102;
+constexpr TextId cmdHistoryRemove = 1103, cmdHistoryClear = 1104, chkKeepNoHistory = 1105;
+constexpr TextId lblWordColumn = 1106, lblCzechColumn = 1107, lblDictionaryColumn = 1108,
+                 lblTimesColumn = 1109, lblLastColumn = 1110, lblClearHistory = 1111;
+constexpr TextId lblUserDataDamaged = 1112, lblUserDataUnavailable = 1113;
+// The word lists: the add command and button, the Word lists window.
+constexpr TextId mWadd = 1114, mWlists = 1115, cmdAddWord = 1116, lblMyWords = 1117, frmWordLists = 1118;
+constexpr TextId lblListName = 1119, cmdListNew = 1120, cmdListRename = 1121, cmdListDelete = 1122,
+                 cmdListRemove = 1123, cmdListMove = 1124, lblChangedEntry = 1125, lblDeleteList = 1126,
+                 lblNoteColumn = 1127;
+// Exporting a list.
+constexpr TextId cmdListExport = 1128, lblExported = 1129, lblExportFailed = 1130, lblSoundFiles = 1131,
+                 lblAnkiFilter = 1132, lblCsvFilter = 1133;
+// The review.
+constexpr TextId mWreview = 1134, frmReview = 1135, lblReviewList = 1136, lblForeignToCzech = 1137,
+                 lblCzechToForeign = 1138, cmdReveal = 1139, lblTypeAnswer = 1140;
+constexpr TextId cmdAgain = 1141, cmdHard = 1142, cmdGood = 1143, cmdEasy = 1144;
+constexpr TextId lblDueCount = 1145, lblRight = 1146, lblWrong = 1147, lblNothingDue = 1148, lblDirection = 1149;
 } // namespace ids
 
 } // namespace lang

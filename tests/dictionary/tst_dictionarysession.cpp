@@ -4,10 +4,10 @@
 
 #include "DictionaryFixture.h"
 
-#include "dictionary/BoundField.h"
-#include "dictionary/Collation.h"
-#include "dictionary/DictionarySession.h"
-#include "dictionary/WordTableStore.h"
+#include "dictionary/session/BoundField.h"
+#include "dictionary/search/Collation.h"
+#include "dictionary/session/DictionarySession.h"
+#include "dictionary/store/WordTableStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,11 @@
 
 #include "DictionaryFixture.h"
 
-#include "dictionary/BoundField.h"
-#include "dictionary/RecordCursor.h"
-#include "dictionary/WordListModel.h"
-#include "dictionary/WordTableStore.h"
+#include "dictionary/session/BoundField.h"
+#include "dictionary/session/RecordCursor.h"
+#include "dictionary/session/WordListModel.h"
+#include "dictionary/store/WordTableStore.h"
+#include "jet/os/FaultInjection.h"
 #include "jet/os/LockWait.h"
 #include "jet/os/OsFile.h"
 
@@ -430,9 +431,10 @@ private slots:
     }
 
     // An engine failure whose message is already complete for the user (here
-    // a rollback journal beside the file that cannot be read) is told by the
-    // step that met it: a read cannot open the file, a write is refused. A
-    // failure of the reading half is NotADatabase (see above).
+    // a rollback journal beside the file that cannot be removed, the disk
+    // failing) is told by the step that met it: a read cannot open the file,
+    // a write is refused. A failure of the reading half is NotADatabase (see
+    // above).
     void engineRefusalsAreToldByTheStepThatMetThem_data()
     {
         QTest::addColumn<QString>("step");
@@ -457,12 +459,15 @@ private slots:
             boxes.note.type("typed");
         }
         const QString journal = path + "-journal";
-        QVERIFY(QDir().mkdir(journal)); // cannot be read as a journal
+        // A journal cut short, which the next lock removes; the removal fails.
+        std::ofstream(journal.toStdString()) << "cut short";
+        jet::os::fault::arm({.failAt = 1});
         const auto failure = step == "refresh" ? cursor.refresh() : cursor.update();
+        jet::os::fault::disarm();
         QVERIFY(failure);
         QCOMPARE(int(failure->number), number);
         QVERIFY2(QString::fromStdString(failure->description).contains(journal), failure->description.c_str());
-        QVERIFY(QDir().rmdir(journal));
+        QVERIFY(QFile::remove(journal));
     }
 
     void missingFileAndTable()

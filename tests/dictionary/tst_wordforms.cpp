@@ -2,9 +2,9 @@
 // six languages, the English rules of thumb, and the finder that keeps the
 // forms a dictionary holds.
 
-#include "dictionary/EnglishRules.h"
-#include "dictionary/FormFinder.h"
-#include "dictionary/HunspellForms.h"
+#include "dictionary/forms/EnglishRules.h"
+#include "dictionary/forms/FormFinder.h"
+#include "dictionary/forms/HunspellForms.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // The search keys, the alphabetical orders and the index that answers a
 // key stroke from them.
 
-#include "dictionary/Collation.h"
-#include "dictionary/TextFolding.h"
-#include "dictionary/WordIndex.h"
+#include "dictionary/search/Collation.h"
+#include "dictionary/search/TextFolding.h"
+#include "dictionary/search/WordIndex.h"
 
 #include <QtTest>
 
@@ -391,6 +391,38 @@ private slots:
         for (const auto row : index.rowsContaining(word.toStdString()))
             got << QString::fromStdString(std::string(index.text(row, Field::Universal)));
         QCOMPARE(got, found);
+    }
+
+    // A field holds a word when it is the word or begins with it as its
+    // first item; what only begins with its letters does not.
+    void hasWordTakesTheFirstItem_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("czech");
+        QTest::addColumn<bool>("has");
+        QTest::newRow("whole field") << "pes" << true << true;
+        QTest::newRow("accents and case") << "Byt" << true << true;
+        QTest::newRow("first item before a comma") << "ten" << true << true;
+        QTest::newRow("before a note in brackets") << "být" << true << true;
+        QTest::newRow("a later item") << "ta" << true << false;
+        QTest::newRow("first word of a phrase") << "hlídací" << true << false;
+        QTest::newRow("letters only") << "te" << true << false;
+        QTest::newRow("foreign first item") << "der" << false << true;
+        QTest::newRow("not there") << "kočka" << true << false;
+    }
+    void hasWordTakesTheFirstItem()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, czech);
+        QFETCH(bool, has);
+        const WordIndex index = makeIndex({{"dog", "pes"},
+                                           {"watchdog", "hlídací pes"},
+                                           {"der, die, das", "ten, ta, to (určitý člen)"},
+                                           {"this", "ten hle"},
+                                           {"sein", "být (sloveso)"},
+                                           {"tent", "stan"}},
+                                          Language::German);
+        QCOMPARE(index.hasWord(czech ? Field::Czech : Field::Universal, word.toStdString()), has);
     }
 };
 

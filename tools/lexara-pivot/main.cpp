@@ -1,107 +1,25 @@
-// lexara-pivot: writes the word lists that make-dictionaries.sh imports.
-//   EnCz.tsv   the FreeDict English-Czech dictionary, cleaned, its rows of
-//              one headword best first
-//   DeCz.tsv, FrCz.tsv, ItCz.tsv, SpCz.tsv
-//              the hand-written list unchanged, then the pairs found through
-//              English, marked "angl. <the linking English words>"
+// lexara-pivot: writes the word lists that make-dictionaries.sh imports
+// (dictionary/pivot/WordLists.h says which).
 // Usage: lexara-pivot [--dictd DIR] [--wordlists DIR] OUTPUT_DIR
-#include "HandWritten.h"
-#include "SortKey.h"
+// With LEXARA_PIVOT_DEBUG set, each row found through English is also told
+// on standard error with its tier and the count of its English links.
+#include "dictionary/pivot/WordLists.h"
 
-#include "dictionary/import/DictdReader.h"
-#include "dictionary/import/ImportTypes.h"
-#include "dictionary/import/Utf8Text.h"
-#include "dictionary/pivot/FreedictEntry.h"
-#include "dictionary/pivot/Pivot.h"
-#include "dictionary/pivot/RowOrder.h"
-#include "dictionary/pivot/TermFilter.h"
-
-#include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
+#include <exception>
 #include <iostream>
-#include <map>
-#include <memory>
-
-namespace fs = std::filesystem;
-using namespace lexara;
-using namespace lexara::pivot;
-
-namespace {
-
-struct Language {
-    const char* code;       // DeCz ...
-    const char* iso;        // deu ...
-    // FreeDict pairs with English; a pair with German when there is one
-    // whose licence fits the dictionary (fra-deu, CC-BY-SA 3.0, does not).
-    const char* throughGerman;
-    bool marksWordClasses;  // the Ding dictionaries mark every word class
-    // A word with no pair of two own English links may take a weaker one
-    // (see pivotRowsFor); not for German, whose dictionary is large enough.
-    bool fallbacks;
-};
-
-constexpr Language kLanguages[] = {
-    {"DeCz", "deu", nullptr, true, false},
-    {"FrCz", "fra", nullptr, false, true},
-    {"ItCz", "ita", "ita-deu", false, true},
-    {"SpCz", "spa", "spa-deu", false, true},
-};
-
-auto startTime = std::chrono::steady_clock::now();
-
-void progress(const std::string& text) {
-    const auto s = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
-    std::cerr << "lexara-pivot: [" << static_cast<int>(s) << " s] " << text << std::endl;
-}
-
-std::string cleanField(std::string text) {
-    for (auto& c : text)
-        if (c == '\t' || c == '\n' || c == '\r')
-            c = ' ';
-    return import::collapseBlanks(text);
-}
-
-void writeRow(std::ostream& out, const std::string& foreign, const std::string& czech, const std::string& note) {
-    const std::string f = cleanField(foreign);
-    if (f.empty() || f[0] == '#')
-        return;
-    out << f << '\t' << cleanField(czech);
-    const std::string n = cleanField(note);
-    if (!n.empty())
-        out << '\t' << n;
-    out << '\n';
-}
-
-std::string dictd(const std::string& dir, const std::string& pair) {
-    return dir + "/freedict-" + pair + ".index";
-}
-
-void read(const std::string& dir, const std::string& pair, const std::function<void(FreedictEntry&&)>& sink) {
-    progress("reading " + pair);
-    readFreedict(dictd(dir, pair), sink);
-}
-
-std::string englishOf(const std::string& headword) {
-    std::string key = import::foldCase(headword);
-    if (key.rfind("to ", 0) == 0)
-        key.erase(0, 3);
-    return key;
-}
-
-}  // namespace
+#include <string>
 
 int main(int argc, char** argv) {
-    std::string dictdDir = "/usr/share/dictd";
-    std::string wordlists = "resources/wordlists";
+    lexara::pivot::WordListSources sources;
     std::string outDir;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--dictd" && i + 1 < argc)
-            dictdDir = argv[++i];
+            sources.dictdDir = argv[++i];
         else if (a == "--wordlists" && i + 1 < argc)
-            wordlists = argv[++i];
+            sources.wordlists = argv[++i];
         else if (a == "-h" || a == "--help") {
             std::cout << "usage: lexara-pivot [--dictd DIR] [--wordlists DIR] OUTPUT_DIR\n";
             return 0;
@@ -116,175 +34,15 @@ int main(int argc, char** argv) {
         std::cerr << "usage: lexara-pivot [--dictd DIR] [--wordlists DIR] OUTPUT_DIR\n";
         return 2;
     }
+    if (std::getenv("LEXARA_PIVOT_DEBUG"))
+        sources.rowReport = &std::cerr;
+    const auto start = std::chrono::steady_clock::now();
+    const auto progress = [&](const std::string& text) {
+        const auto s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::cerr << "lexara-pivot: [" << static_cast<int>(s) << " s] " << text << std::endl;
+    };
     try {
-        fs::create_directories(outDir);
-        Interner english, czech;
-        std::map<std::string, std::unique_ptr<ForeignEnglish>> sides;
-        std::map<std::string, HandWritten> handWritten;
-        for (const auto& lang : kLanguages) {
-            handWritten[lang.code] = readHandWritten(wordlists + "/" + lang.code + ".tsv");
-            auto side = std::make_unique<ForeignEnglish>(english);
-            const std::string iso = lang.iso;
-            read(dictdDir, iso + "-eng", [&](FreedictEntry&& e) { side->addForward(e, kDirect, lang.marksWordClasses); });
-            read(dictdDir, "eng-" + iso, [&](FreedictEntry&& e) { side->addReverse(e, kDirect, lang.marksWordClasses); });
-            sides[lang.code] = std::move(side);
-        }
-        for (const auto& lang : kLanguages) {
-            if (!lang.throughGerman)
-                continue;
-            auto& side = *sides[lang.code];
-            const auto& german = *sides["DeCz"];
-            read(dictdDir, lang.throughGerman, [&](FreedictEntry&& e) { side.addThroughGerman(e, german); });
-        }
-
-        // English -> foreign words of each language: for the agreement of
-        // an English-Czech pair with the hand-written lists, and German for
-        // the English synonyms that confirm a pair of the smaller languages.
-        std::map<std::string, std::vector<std::vector<std::string>>> foreignOf;
-        for (const auto& lang : kLanguages) {
-            auto& table = foreignOf[lang.code];
-            table.resize(english.size());
-            const auto& side = *sides[lang.code];
-            for (const auto& word : side.words())
-                for (const auto& link : *side.find(word))
-                    if (link.route & kDirect)
-                        table[static_cast<std::size_t>(link.english)].push_back(word);
-        }
-        for (const auto& lang : kLanguages) {
-            if (std::string(lang.code) != "DeCz") {
-                progress(std::string(lang.code) + ": English synonyms through German");
-                sides[lang.code]->addSynonymsThroughGerman(*sides["DeCz"], foreignOf["DeCz"]);
-            }
-        }
-        // The Czech words of each English word, first in the source's order.
-        const std::string engCes = dictd(dictdDir, "eng-ces");
-        auto readEnglishCzech = [&](EnglishCzech& target, const std::unordered_map<std::string, int>* rankOf) {
-            progress("reading eng-ces");
-            std::unordered_map<int, int> seen;
-            readFreedict(engCes, [&](FreedictEntry&& entry) {
-                const auto key = englishKey(entry.head);
-                if (!key)
-                    return;
-                const std::string head = import::foldCase(entry.head.text);
-                for (const auto& t : entry.translations) {
-                    if (!isUsableTerm(t))
-                        continue;
-                    int rank = 0;
-                    if (rankOf) {
-                        const auto r = rankOf->find(head + '\t' + t.text);
-                        rank = r == rankOf->end() ? 1000 : r->second;
-                    } else {
-                        rank = seen[english.id(*key)]++;
-                    }
-                    target.add(*key, t.text, entry.head.pos | t.pos, rank);
-                }
-            });
-        };
-        Interner czechFirst;
-        EnglishCzech sourceOrder(english, czechFirst);
-        readEnglishCzech(sourceOrder, nullptr);
-
-        // How many foreign words confirm an English-Czech pair: a foreign
-        // word whose two English translations lead to the same Czech word
-        // backs that word for both English ones.
-        std::unordered_map<std::string, int> confirmed;
-        for (const auto& lang : kLanguages) {
-            const auto& side = *sides[lang.code];
-            for (const auto& word : side.words())
-                for (const auto& r : pivotRowsFor(word, side, sourceOrder, 2, 1000, false))
-                    for (const auto& e : r.englishWords)
-                        ++confirmed[e + '\t' + import::foldCase(r.czech)];
-        }
-        const Agreement agreement = [&](const import::Row& row) {
-            const std::string key = englishOf(row.universal);
-            const int e = english.find(key);
-            if (e < 0)
-                return 0;
-            const std::string cz = import::foldCase(row.czech);
-            int count = 0;
-            for (const auto& lang : kLanguages) {
-                const auto& list = handWritten[lang.code];
-                const auto& table = foreignOf[lang.code];
-                if (static_cast<std::size_t>(e) >= table.size())
-                    break;
-                for (const auto& word : table[static_cast<std::size_t>(e)]) {
-                    if (list.has(word, cz)) {
-                        ++count;
-                        break;
-                    }
-                }
-            }
-            const auto c = confirmed.find(key + '\t' + cz);
-            return count * 100 + (c == confirmed.end() ? 0 : std::min(c->second, 99));
-        };
-
-        // English-Czech.
-        progress("reading eng-ces");
-        std::vector<import::Row> rows;
-        import::readDictd(engCes, [&](import::Entry&& entry) {
-            for (auto& row : entry.rows)
-                rows.push_back(std::move(row));
-        });
-        OrderReport report;
-        const std::size_t before = rows.size();
-        rows = cleanAndOrder(std::move(rows), agreement, &report);
-        {
-            std::ofstream out(outDir + "/EnCz.tsv", std::ios::binary);
-            out << "# English - Czech: FreeDict eng-ces, the rows of one headword best first\n";
-            for (const auto& row : rows)
-                writeRow(out, row.universal, row.czech, row.note);
-            if (!out)
-                throw import::ImportError(outDir + "/EnCz.tsv", "", "cannot write");
-        }
-        progress("EnCz: " + std::to_string(rows.size()) + " rows of " + std::to_string(before) + " (" +
-                 std::to_string(report.merged) + " repeated pairs merged, " + std::to_string(report.sameWord) +
-                 " rows only repeating the headword left out)");
-
-        // The place of each Czech word among its English headword's rows.
-        std::unordered_map<std::string, int> rankOf;
-        {
-            std::string last;
-            int rank = 0;
-            for (const auto& row : rows) {
-                rank = row.universal == last ? rank + 1 : 0;
-                last = row.universal;
-                rankOf.try_emplace(import::foldCase(row.universal) + '\t' + row.czech, rank);
-            }
-        }
-        EnglishCzech englishCzech(english, czech);
-        readEnglishCzech(englishCzech, &rankOf);
-
-        for (const auto& lang : kLanguages) {
-            const auto& side = *sides[lang.code];
-            const auto& list = handWritten[lang.code];
-            std::vector<std::pair<std::string, std::vector<PivotRow>>> found;
-            std::size_t count = 0;
-            for (const auto& word : side.words()) {
-                auto pivotRows = pivotRowsFor(word, side, englishCzech, 2, 10, lang.fallbacks);
-                std::erase_if(pivotRows, [&](const PivotRow& r) { return list.has(word, import::foldCase(r.czech)); });
-                if (pivotRows.empty())
-                    continue;
-                count += pivotRows.size();
-                found.emplace_back(word, std::move(pivotRows));
-            }
-            std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-                const auto ka = sortKey(a.first), kb = sortKey(b.first);
-                return ka != kb ? ka < kb : a.first < b.first;
-            });
-            const std::string path = outDir + "/" + lang.code + ".tsv";
-            std::ofstream out(path, std::ios::binary);
-            out << list.text;
-            if (!list.text.empty() && list.text.back() != '\n')
-                out << '\n';
-            out << "# Found through English in the FreeDict dictionaries; the note names the English words\n";
-            for (const auto& [word, pivotRows] : found)
-                for (const auto& r : pivotRows)
-                    writeRow(out, r.foreign, r.czech, pivotNote(r));
-            if (!out)
-                throw import::ImportError(path, "", "cannot write");
-            progress(std::string(lang.code) + ": " + std::to_string(found.size()) + " headwords, " +
-                     std::to_string(count) + " rows through English");
-        }
+        lexara::pivot::writeWordLists(sources, outDir, progress);
     } catch (const std::exception& e) {
         std::cerr << "lexara-pivot: " << e.what() << "\n";
         return 1;

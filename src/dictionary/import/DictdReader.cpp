@@ -78,7 +78,7 @@ void readDictd(const std::string& indexPath, const EntrySink& sink) {
         } catch (const ImportError& e) {
             throw ImportError(indexPath, "line " + std::to_string(atLine), e.what());
         }
-        if (!isValidUtf8(body)) {
+        if (!text::utf8::isValid(body)) {
             entry.skipReason = "the text at byte offset " + std::to_string(range.offset) + " of " +
                                std::filesystem::path(dataPath).filename().string() + " is not valid UTF-8";
             return;
@@ -116,7 +116,7 @@ void readDictd(const std::string& indexPath, const EntrySink& sink) {
         const auto length = decodeDictdNumber(fields[2]);
         if (!offset || !length || *length > std::numeric_limits<std::uint32_t>::max())
             throw ImportError(indexPath, where, "invalid base64 offset or length");
-        if (!isValidUtf8(fields[0]))
+        if (!text::utf8::isValid(fields[0]))
             throw ImportError(indexPath, where, "the headword is not valid UTF-8");
         Entry entry;
         entry.where = indexName + ":" + where;

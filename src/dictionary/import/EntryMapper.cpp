@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace lexara::import {
@@ -83,7 +85,7 @@ bool isGarbled(std::string_view text) {
 }  // namespace
 
 bool cutWithEllipsis(std::string& text, std::size_t width) {
-    if (utf16Length(text) <= width)
+    if (text::utf8::utf16Length(text) <= width)
         return false;
     cutAtWordBoundary(text, width - 1);
     while (!text.empty() && (text.back() == ' ' || text.back() == ',' || text.back() == ';' || text.back() == ':'))
@@ -171,6 +173,11 @@ void addRowsFromDefinition(Entry& entry, const EntryFacts& facts, std::string_vi
     // the phrase on both sides.
     options.takeRemarks = facts.headword.empty() || facts.headword.back() != ')';
     options.explanations = facts.explanations;
+    // The Czech text and note of every row so far, so that an entry of many
+    // thousand translations is not compared row by row with each earlier one.
+    std::set<std::pair<std::string, std::string>> given;
+    for (const auto& r : entry.rows)
+        given.emplace(r.czech, r.note);
     for (auto line : splitLines(definition)) {
         const std::string text = collapseBlanks(decodeNumericReferences(line));
         if (text.empty())
@@ -183,10 +190,7 @@ void addRowsFromDefinition(Entry& entry, const EntryFacts& facts, std::string_vi
             Row row{facts.headword, t.text, composeNote(facts, split.label, rewriteLanguageMarks(t.remark))};
             cutWithEllipsis(row.czech);
             cutWithEllipsis(row.note);
-            bool seen = false;
-            for (const auto& r : entry.rows)
-                seen = seen || (r.czech == row.czech && r.note == row.note);
-            if (!seen)
+            if (given.emplace(row.czech, row.note).second)
                 entry.rows.push_back(std::move(row));
         }
     }

@@ -56,12 +56,12 @@ void RowFitter::operator()(Entry&& entry) {
     for (auto& row : entry.rows) {
         for (auto [text, column] : {std::pair{&row.universal, "Universal"}, std::pair{&row.czech, "Czech"},
                                     std::pair{&row.note, "Note"}}) {
-            const std::size_t before = utf16Length(*text);
+            const std::size_t before = text::utf8::utf16Length(*text);
             if (cutAtWordBoundary(*text, kColumnWidth)) {
                 ++report_.textsCut;
                 report_.cut.push_back({entry.where, shortenedForReport(entry.headword),
                                        std::string(column) + " cut from " + std::to_string(before) + " to " +
-                                           std::to_string(utf16Length(*text)) + " characters"});
+                                           std::to_string(text::utf8::utf16Length(*text)) + " characters"});
             }
         }
         addRow(std::move(row));

@@ -44,12 +44,12 @@ std::size_t decodeEntityAt(std::string_view text, std::size_t i, std::string& ou
         }
         if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF))
             return i;
-        text::appendUtf8(out, cp == 0xA0 ? U' ' : cp);
+        text::utf8::append(out, cp == 0xA0 ? U' ' : cp);
         return semi + 1;
     }
     for (const auto& [n, cp] : kNamedEntities) {
         if (n == name) {
-            text::appendUtf8(out, cp);
+            text::utf8::append(out, cp);
             return semi + 1;
         }
     }

@@ -3,6 +3,7 @@
 #include "Utf8Text.h"
 
 #include <cctype>
+#include <unordered_set>
 
 namespace lexara::import {
 namespace {
@@ -161,15 +162,17 @@ SplitLine splitSenses(std::string_view line, const SplitOptions& options) {
         }
     }
     const std::string lineRemark = options.takeRemarks ? takeTrailingRemark(text) : std::string();
+    // The texts given so far: a line of many thousand parts is looked up in
+    // it, not compared with each earlier part.
+    std::unordered_set<std::string> given;
     auto addTranslation = [&](std::string part) {
         std::string remark = options.takeRemarks ? takeTrailingRemark(part) : std::string();
         if (part.empty())
             return;
         if (!lineRemark.empty())
             remark = remark.empty() ? lineRemark : remark + "; " + lineRemark;
-        for (const auto& t : result.translations)
-            if (t.text == part)
-                return;
+        if (!given.insert(part).second)
+            return;
         result.translations.push_back({std::move(part), std::move(remark)});
     };
     for (const auto& sense : splitNumbered(text)) {

@@ -40,11 +40,14 @@ std::string readInfoFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ImportError(path, "", "cannot open the file");
-    std::string text(kMaxInfoBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxInfoBytes)
-        throw ImportError(path, "", "is larger than " + std::to_string(kMaxInfoBytes) + " bytes: not a StarDict .ifo file");
+    // Read in pieces: a real one takes a few hundred bytes, not the limit.
+    std::string text;
+    char piece[4096];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxInfoBytes)
+            throw ImportError(path, "", "is larger than " + std::to_string(kMaxInfoBytes) + " bytes: not a StarDict .ifo file");
+    }
     return text;
 }
 
@@ -236,7 +239,7 @@ void readStardict(const std::string& anyPath, const EntrySink& sink) {
     auto resolve = [&](Entry& entry, const DataRange& range) {
         const std::string raw = data.read(range.offset, range.length);
         StardictText text = decodeStardictData(raw, info.sameTypeSequence);
-        if (!isValidUtf8(text.text) || !isValidUtf8(text.phonetic)) {
+        if (!text::utf8::isValid(text.text) || !text::utf8::isValid(text.phonetic)) {
             entry.skipReason = "the text is not valid UTF-8";
             return;
         }
@@ -262,7 +265,7 @@ void readStardict(const std::string& anyPath, const EntrySink& sink) {
             throw ImportError(idxPath, where, "the index record is cut short");
         const std::string_view record = idx.at();
         const std::string_view word = record.substr(0, nul);
-        if (!isValidUtf8(word))
+        if (!text::utf8::isValid(word))
             throw ImportError(idxPath, where, "the headword is not valid UTF-8");
         const std::uint64_t offset = readBigEndian(record, nul + 1, offsetWidth);
         const auto size = static_cast<std::uint32_t>(readBigEndian(record, nul + 1 + offsetWidth, 4));

@@ -71,7 +71,7 @@ bool readTsv(std::istream& in, const std::string& name, const EntrySink& sink) {
         const std::string where = "line " + std::to_string(lineNo);
         if (trimmed(line).empty() || line.front() == '#')
             continue;
-        if (!isValidUtf8(line))
+        if (!text::utf8::isValid(line))
             throw ImportError(name, where, "the text is not valid UTF-8");
         std::vector<std::string_view> fields;
         std::string_view rest(line);

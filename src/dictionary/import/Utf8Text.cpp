@@ -1,40 +1,18 @@
 #include "Utf8Text.h"
 
+#include "text/Utf8.h"
+
 #include <cstdint>
 
 namespace lexara::import {
 namespace {
 
-// Decodes the code point at text[i]; sets len to its byte length. Returns
-// U+FFFD with len 1 for a broken sequence.
+// The code point at text[i], with its byte length in len (U+FFFD with len
+// 1 for a broken sequence).
 char32_t decodeAt(std::string_view text, std::size_t i, std::size_t& len) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    len = 1;
-    if (b0 < 0x80)
-        return b0;
-    std::size_t need = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        need = 1; cp = b0 & 0x1F; min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        need = 2; cp = b0 & 0x0F; min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        need = 3; cp = b0 & 0x07; min = 0x10000;
-    } else {
-        return 0xFFFD;
-    }
-    if (i + need >= text.size())
-        return 0xFFFD;
-    for (std::size_t k = 1; k <= need; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80)
-            return 0xFFFD;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0xFFFD;
-    len = need + 1;
+    std::size_t pos = i;
+    const char32_t cp = text::utf8::next(text, pos);
+    len = pos - i;
     return cp;
 }
 
@@ -73,27 +51,6 @@ bool isLetterOrDigit(char32_t cp) {
 }
 
 }  // namespace
-
-bool isValidUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t len = 0;
-        const char32_t cp = decodeAt(text, i, len);
-        if (cp == 0xFFFD && len == 1 && static_cast<unsigned char>(text[i]) >= 0x80)
-            return false;
-        i += len;
-    }
-    return true;
-}
-
-std::size_t utf16Length(std::string_view text) {
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t len = 0;
-        units += decodeAt(text, i, len) >= 0x10000 ? 2 : 1;
-        i += len;
-    }
-    return units;
-}
 
 bool cutAtWordBoundary(std::string& text, std::size_t maxUnits) {
     std::size_t units = 0;
@@ -161,7 +118,7 @@ std::string foldCase(std::string_view text) {
         if (cp == 0xFFFD && len == 1)
             out += text[i];
         else
-            text::appendUtf8(out, lowerOf(cp));
+            text::utf8::append(out, lowerOf(cp));
         i += len;
     }
     return out;
@@ -173,7 +130,7 @@ std::string indexKey(std::string_view text) {
         std::size_t len = 0;
         const char32_t cp = decodeAt(text, i, len);
         if (isLetterOrDigit(cp))
-            text::appendUtf8(out, lowerOf(cp));
+            text::utf8::append(out, lowerOf(cp));
         i += len;
     }
     return out;

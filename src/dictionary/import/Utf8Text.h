@@ -1,20 +1,14 @@
-// Small UTF-8 helpers the importer needs: validation, length in the units a
-// Text column counts, cutting at a word boundary, trimming and simple folding.
+// The text steps the importer needs over UTF-8 (text/Utf8 reads and checks
+// it): cutting at a word boundary, trimming and simple folding.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "text/CodePage.h"
+#include "text/Utf8.h"
 
 namespace lexara::import {
-
-// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
-bool isValidUtf8(std::string_view text);
-
-// Length in UTF-16 code units, which is how an Access Text column counts.
-std::size_t utf16Length(std::string_view text);
 
 // Cuts text to at most maxUnits UTF-16 units, at the last blank that fits
 // when there is one in the back half, else at the last whole character.

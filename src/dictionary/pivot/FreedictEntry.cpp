@@ -190,7 +190,7 @@ void readFreedict(const std::string& indexPath, const std::function<void(Freedic
         if (!offset || !length || *length > 1u << 24)
             continue;
         const std::string body = data.read(*offset, static_cast<std::uint32_t>(*length));
-        if (!import::isValidUtf8(body))
+        if (!text::utf8::isValid(body))
             continue;
         FreedictEntry entry = parseFreedictBody(body);
         if (!entry.head.text.empty())

@@ -20,6 +20,49 @@ int Interner::find(const std::string& text) const {
     return it == ids_.end() ? -1 : it->second;
 }
 
+namespace {
+
+// One English word is a spelling of the other (colour, color; woolly,
+// wooly; analyse, analyze) or stands inside it as a word (intercourse,
+// sexual intercourse): they are one piece of evidence, not two.
+bool sameEnglish(const std::string& a, const std::string& b) {
+    if (a == b)
+        return true;
+    const auto contains = [](const std::string& phrase, const std::string& word) {
+        if (phrase.size() <= word.size())
+            return false;
+        for (std::size_t at = phrase.find(word); at != std::string::npos; at = phrase.find(word, at + 1)) {
+            const bool startOk = at == 0 || phrase[at - 1] == ' ' || phrase[at - 1] == '-';
+            const std::size_t end = at + word.size();
+            const bool endOk = end == phrase.size() || phrase[end] == ' ' || phrase[end] == '-';
+            if (startOk && endOk)
+                return true;
+        }
+        return false;
+    };
+    if (contains(a, b) || contains(b, a))
+        return true;
+    if (a.size() < 5 || b.size() < 5)
+        return false;
+    // At most one letter added, dropped or changed, or two neighbours swapped.
+    const std::string& s = a.size() <= b.size() ? a : b;
+    const std::string& l = a.size() <= b.size() ? b : a;
+    if (l.size() - s.size() > 1)
+        return false;
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == l[i])
+        ++i;
+    if (s.size() == l.size()) {
+        if (s.compare(i + 1, std::string::npos, l, i + 1, std::string::npos) == 0)
+            return true;   // one changed (analyse, analyze)
+        return i + 1 < s.size() && s[i] == l[i + 1] && s[i + 1] == l[i] &&
+               s.compare(i + 2, std::string::npos, l, i + 2, std::string::npos) == 0;   // centre, center
+    }
+    return s.compare(i, std::string::npos, l, i + 1, std::string::npos) == 0;   // one added
+}
+
+}  // namespace
+
 bool posAgree(unsigned a, unsigned b) {
     a &= kWordClasses;
     b &= kWordClasses;
@@ -32,15 +75,17 @@ void ForeignEnglish::add(const std::string& foreign, const std::string& englishK
     auto [it, inserted] = links_.try_emplace(foreign);
     if (inserted)
         order_.push_back(foreign);
+    const unsigned sense = (sides & 1) ? 1 : 0;
     for (auto& link : it->second) {
         if (link.english == e) {
             link.pos |= pos;
             link.route |= route;
             link.sides |= sides;
+            link.senses += sense;
             return;
         }
     }
-    it->second.push_back({e, pos, route, sides, via});
+    it->second.push_back({e, pos, route, sides, via, sense});
 }
 
 void ForeignEnglish::addForward(const FreedictEntry& entry, unsigned route, bool marksWordClasses) {
@@ -158,10 +203,17 @@ std::vector<PivotRow> pivotRowsFor(const std::string& foreign, const ForeignEngl
         int bestRank = 1 << 30;
         std::size_t firstLink = 0;
         bool sure = false;          // a sure single link among the first two Czech words
+        std::size_t forward = 0;    // English words that the foreign-English dictionary gives
+        std::size_t senses = 0;     // the senses of the foreign word they come from
+        std::vector<int> distinct;  // own English words, spellings of one another counted once
     };
     std::size_t ownLinks = 0;
-    for (const auto& link : *links)
+    bool hasForward = false;
+    for (const auto& link : *links) {
         ownLinks += (link.route & (kDirect | kThroughGerman)) != 0;
+        hasForward = hasForward || ((link.route & kDirect) && (link.sides & 1));
+    }
+    const auto& englishText = czech.english();
     std::map<int, Candidate> byCzech;
     for (std::size_t i = 0; i < links->size(); ++i) {
         const Link& link = (*links)[i];
@@ -181,6 +233,8 @@ std::vector<PivotRow> pivotRowsFor(const std::string& foreign, const ForeignEngl
                 c.samePos += samePos;
                 c.synonyms += link.route == kSynonym;
                 c.direct += (link.route & kDirect) != 0;
+                c.forward += (link.route & kDirect) && (link.sides & 1);
+                c.senses += link.senses;
                 // Evidence: an own English word, or one German word however
                 // many English words it has.
                 const long key = (link.route & kDirect) || link.via < 0 ? link.english : -2 - link.via;
@@ -188,6 +242,10 @@ std::vector<PivotRow> pivotRowsFor(const std::string& foreign, const ForeignEngl
                     c.evidence.push_back(key);
                     ++c.own;
                     c.ownSamePos += samePos;
+                    const std::string& text = englishText.text(link.english);
+                    if (std::none_of(c.distinct.begin(), c.distinct.end(),
+                                     [&](int d) { return sameEnglish(englishText.text(d), text); }))
+                        c.distinct.push_back(link.english);
                 }
             }
             c.routes |= link.route;
@@ -197,7 +255,7 @@ std::vector<PivotRow> pivotRowsFor(const std::string& foreign, const ForeignEngl
     }
     struct Scored {
         PivotRow row;
-        std::size_t links, words;
+        std::size_t links, senses, words;
         int routes, rank;
         std::size_t firstLink;
     };
@@ -210,16 +268,19 @@ std::vector<PivotRow> pivotRowsFor(const std::string& foreign, const ForeignEngl
             const bool fits = tier == 1   ? cand.own >= minLinks
                               : tier == 2 ? cand.direct >= 1 && cand.synonyms >= 1
                                           : cand.sure;
-            if (!fits)
+            if (!fits || (hasForward && cand.forward == 0))
                 continue;
             PivotRow row;
             row.foreign = foreign;
             row.czech = czech.czech().text(c);
             row.routes = cand.routes;
+            row.tier = tier;
+            row.own = cand.own;
+            row.direct = cand.direct;
             for (int e : cand.english)
                 row.englishWords.push_back(czech.english().text(e));
             const int routes = (cand.routes & kDirect ? 1 : 0) + (cand.routes & kThroughGerman ? 1 : 0);
-            scored.push_back({std::move(row), tier == 2 ? cand.english.size() : cand.own,
+            scored.push_back({std::move(row), tier == 2 ? cand.english.size() : cand.distinct.size(), cand.senses,
                               wordCount(czech.czech().text(c)), routes, cand.bestRank, cand.firstLink});
         }
         return scored;
@@ -237,6 +298,8 @@ std::vector<PivotRow> pivotRowsFor(const std::string& foreign, const ForeignEngl
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) {
         if (a.links != b.links)
             return a.links > b.links;
+        if (a.senses != b.senses)
+            return a.senses > b.senses;
         if (a.routes != b.routes)
             return a.routes > b.routes;
         if ((a.words > 1) != (b.words > 1))

@@ -40,6 +40,7 @@ struct Link {
     unsigned sides = 0;     // 1: the foreign-English dictionary gives it, 2: the English-foreign one
     long via = -1;          // through German only: the German word, so that the
                             // English words of one German word count once
+    unsigned senses = 0;    // how many entries of the foreign-English dictionary give it
 };
 
 // Whether two sets of part-of-speech bits may name the same word: when
@@ -108,6 +109,9 @@ struct PivotRow {
     std::string czech;
     std::vector<std::string> englishWords;   // the words that link them
     unsigned routes = 0;
+    int tier = 1;                 // 1: two own links, 2: one and a synonym, 3: a sure single link
+    std::size_t own = 0;          // own English words (one German word counted once)
+    std::size_t direct = 0;       // English words the pair's own dictionaries give
 };
 
 // The pairs of one foreign word, best first. A pair needs two English words
@@ -117,8 +121,15 @@ struct PivotRow {
 // German (at most 4 rows); and failing that, a sure single link, an
 // English word that both dictionaries of the pair give (or the only one
 // there is), with its first two Czech words (at most 2 rows). Within a
-// tier: more links first, both routes before one, single words before
-// phrases, then the place of the Czech word in the English-Czech order.
+// tier: more links first, English words that are spellings of one another
+// ("woolly", "wooly") or one inside the other ("intercourse", "sexual
+// intercourse") counted once; then the Czech word reached through English
+// words of more senses of the foreign word; both routes before one, single
+// words before phrases, then the place of the Czech word in the
+// English-Czech order. When the foreign-English dictionary has the word, a
+// pair needs one English word from it: a link that only the
+// English-foreign dictionary gives is often a phrase cut short there
+// ("right away" -> inmediatamente filed under "right").
 std::vector<PivotRow> pivotRowsFor(const std::string& foreign, const ForeignEnglish& side, const EnglishCzech& czech,
                                    std::size_t minLinks = 2, std::size_t maxRows = 10, bool fallbacks = true);
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace jet::writer {
 namespace {
@@ -146,7 +147,12 @@ Cell encodeCell(const TableDef& table, const Column& c, const WriteFormat& f,
         break;
     }
     case ColumnType::Single: {
-        float v = float(parseReal(c, t));
+        // A double beyond a float's range would become an infinity (and its
+        // conversion is undefined): refused like any number out of range.
+        const double d = parseReal(c, t);
+        if (std::fabs(d) > double(std::numeric_limits<float>::max()))
+            bad(c, t, "a number a Single column can hold (at most 3.4E+38 either side of 0)");
+        float v = float(d);
         std::uint32_t bits;
         std::memcpy(&bits, &v, 4);
         cell.bytes = le(bits, 4);

@@ -7,7 +7,7 @@
 // than the cap is shown whole (the box's limit grows to fit it), so that
 // editing such an entry never cuts off its end unasked.
 
-#include "dictionary/BoundField.h"
+#include "dictionary/session/BoundField.h"
 
 #include <QObject>
 

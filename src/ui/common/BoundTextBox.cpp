@@ -1,6 +1,6 @@
 #include "ui/common/BoundTextBox.h"
 
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/RecordCursor.h"
 
 #include <QPlainTextEdit>
 

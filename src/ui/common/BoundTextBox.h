@@ -3,7 +3,7 @@
 // the field of the current row, and the user's editing sets its changed
 // flag, which a load from a row clears.
 
-#include "dictionary/BoundField.h"
+#include "dictionary/session/BoundField.h"
 
 #include <QObject>
 

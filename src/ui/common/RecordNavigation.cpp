@@ -1,6 +1,6 @@
 #include "ui/common/RecordNavigation.h"
 
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/RecordCursor.h"
 
 #include <QPushButton>
 

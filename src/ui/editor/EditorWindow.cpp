@@ -1,8 +1,8 @@
 #include "ui/editor/EditorWindow.h"
 
-#include "dictionary/DictionarySession.h"
-#include "dictionary/RecordCursor.h"
-#include "dictionary/RecordSource.h"
+#include "dictionary/session/DictionarySession.h"
+#include "dictionary/session/RecordCursor.h"
+#include "dictionary/session/RecordSource.h"
 #include "lang/AccessibleNames.h"
 #include "lang/Controls.h"
 #include "lang/TextTable.h"

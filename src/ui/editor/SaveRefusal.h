@@ -3,7 +3,7 @@
 // nothing was stored, and why, in the words of someone using the program
 // rather than those of the database engine.
 
-#include "dictionary/CursorError.h"
+#include "dictionary/store/CursorError.h"
 
 #include <QString>
 

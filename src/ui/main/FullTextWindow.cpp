@@ -1,6 +1,6 @@
 #include "ui/main/FullTextWindow.h"
 
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/RecordCursor.h"
 #include "lang/AccessibleNames.h"
 #include "lang/Controls.h"
 #include "lang/TextTable.h"

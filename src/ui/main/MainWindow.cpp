@@ -6,11 +6,11 @@
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "settings/Settings.h"
-#include "dictionary/Catalogue.h"
-#include "dictionary/DictionarySession.h"
-#include "dictionary/JetWordTable.h"
-#include "dictionary/RecordCursor.h"
-#include "dictionary/WordListModel.h"
+#include "dictionary/session/Catalogue.h"
+#include "dictionary/session/DictionarySession.h"
+#include "dictionary/store/JetWordTable.h"
+#include "dictionary/session/RecordCursor.h"
+#include "dictionary/session/WordListModel.h"
 #include "ui/about/AboutWindow.h"
 #include "ui/about/HelpCommand.h"
 #include "ui/about/Links.h"
@@ -31,6 +31,7 @@
 #include "ui/main/SearchHints.h"
 #include "ui/main/WordSearch.h"
 #include "ui/main/WordSpeaker.h"
+#include "ui/words/WordsMenu.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -70,8 +71,8 @@ constexpr std::array<TextId, 6> kDictionaryEntries = {mFen, mFfr, mFge, mFit, mF
 } // namespace
 
 MainWindow::MainWindow(const platform::Services& services, platform::AppState& state,
-                       lang::Translator& translator, QWidget* parent)
-    : QMainWindow(parent), services_(services), state_(state), translator_(translator)
+                       lang::Translator& translator, dictionary::DictionarySession& session, QWidget* parent)
+    : QMainWindow(parent), services_(services), state_(state), translator_(translator), session_(&session)
 {
     // A file that another program holds locked never freezes the windows:
     // an open, read or write gives up after a short wait and says so.
@@ -99,6 +100,7 @@ MainWindow::MainWindow(const platform::Services& services, platform::AppState& s
     markFocus(client);
     editorHost_ = new EditorHost(services_, translator_, *session_, this);
     buildMenus();
+    buildWordsMenu();
     setTabOrder();
     new MenuShortcutGuard(this);
 
@@ -358,7 +360,39 @@ bool MainWindow::load()
     // 4
     readDatabaseSetting();
     // 5-6
-    return openDictionaryAtStart();
+    if (!openDictionaryAtStart())
+        return false;
+    words_->tellOpening();
+    return true;
+}
+
+void MainWindow::buildWordsMenu()
+{
+    words::MainParts parts;
+    parts.window = this;
+    parts.client = centralWidget();
+    parts.buttonStyle = kButtonStyle;
+    parts.menuBar = menuBar();
+    parts.before = menuEntry(mHelp);
+    parts.session = session_;
+    parts.lists = {dblUniversal_, dblCzech_};
+    parts.navigation = {cmdFirst_, cmdPrevious_, cmdNext_, cmdLast_};
+    parts.searchBoxes = {txtUniversal_, txtCzech_};
+    parts.lookUp = [this](const QString& code, const QString& word) { lookUp(code, word); };
+    parts.statusBar = statusBar();
+    parts.speak = [this](const userdata::EntryKey& key) {
+        speaker_->speak(key.foreign, dictionary::foreignLanguageOf(key.dictionary), QString());
+    };
+    words_ = new words::WordsMenu(services_, std::move(parts));
+}
+
+void MainWindow::lookUp(const QString& code, const QString& word)
+{
+    const int row = dictionary::catalogueRowOf(code);
+    if (row >= 0 && row != session_->row())
+        switchDictionary(row);
+    txtCzech_->setText(QString());
+    txtUniversal_->setText(word);
 }
 
 void MainWindow::readDatabaseSetting()
@@ -378,7 +412,11 @@ void MainWindow::readDatabaseSetting()
 
 bool MainWindow::translateMainWindow()
 {
-    return translator_.checkAndTranslate(this);
+    if (!translator_.checkAndTranslate(this))
+        return false;
+    // The windows of the Words menu take the language with this one.
+    words_->translate(translator_);
+    return true;
 }
 
 void MainWindow::notLang()
@@ -407,7 +445,6 @@ void MainWindow::languageCommand(int entry)
 void MainWindow::buildDictionaryParts()
 {
     using dictionary::Field;
-    session_ = new dictionary::DictionarySession(services_.dataFolder, this);
     dictionary::RecordCursor* data1 = &session_->mainCursor();
     connect(session_, &dictionary::DictionarySession::fileMissing, this, &MainWindow::showMissingDictionary);
     connect(session_, &dictionary::DictionarySession::fileUnopenable, this, &MainWindow::showUnopenableDictionary);

@@ -46,12 +46,17 @@ class RecordNavigation;
 class SearchHints;
 class WordSearch;
 class WordSpeaker;
+namespace words {
+class WordsMenu;
+}
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // The session (the two cursors over the open dictionary) is made by
+    // start-up and outlives the window.
     MainWindow(const platform::Services& services, platform::AppState& state, lang::Translator& translator,
-               QWidget* parent = nullptr);
+               dictionary::DictionarySession& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The window's load: the Language check mark, the translation (which ends
@@ -104,6 +109,12 @@ public:
     void speakCommand();
     // The keeper of the record editor frmAdd.
     EditorHost& editorHost() const { return *editorHost_; }
+    // What the user keeps: the Words menu, the history and its window.
+    words::WordsMenu& words() const { return *words_; }
+    // Shows word in the dictionary of code (one of the six; another code
+    // keeps the dictionary open): the dictionary switched to, the word in
+    // the foreign search box.
+    void lookUp(const QString& code, const QString& word);
     // A menu entry by its index (its text identifier, 1000 to 1027).
     QAction* menuEntry(lang::TextId index) const;
 
@@ -139,6 +150,7 @@ private:
     void buildDictionaryParts();
     void buildControls(QWidget* client);
     void buildMenus();
+    void buildWordsMenu();
     QMenu* addMenu(const char* name, lang::TextId id);
     QAction* addEntry(QMenu* menu, const char* name, lang::TextId id, const QKeySequence& key,
                       bool checkable);
@@ -166,7 +178,7 @@ private:
     ClickableImage* image3_ = nullptr;
     OptionGroup* obLang_ = nullptr;
     std::map<lang::TextId, QAction*> menuEntries_;
-    dictionary::DictionarySession* session_ = nullptr;
+    dictionary::DictionarySession* session_;
     dictionary::WordListModel* universalModel_ = nullptr;
     dictionary::WordListModel* czechModel_ = nullptr;
     WordSearch* wordSearch_ = nullptr;
@@ -175,6 +187,7 @@ private:
     WordSpeaker* speaker_ = nullptr;
     std::unique_ptr<RecordNavigation> navigation_;
     EditorHost* editorHost_ = nullptr;
+    words::WordsMenu* words_ = nullptr;
     bool shownOnce_ = false;
     bool switching_ = false;
     bool starting_ = false;

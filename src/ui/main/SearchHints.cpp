@@ -4,8 +4,8 @@
 #include "ui/main/HintLayout.h"
 #include "ui/main/HintMessage.h"
 
-#include "dictionary/FormFinder.h"
-#include "dictionary/RecordCursor.h"
+#include "dictionary/forms/FormFinder.h"
+#include "dictionary/session/RecordCursor.h"
 #include "lang/Controls.h"
 #include "lang/TextTable.h"
 

@@ -1,7 +1,7 @@
 #include "ui/main/WordSearch.h"
 
-#include "dictionary/RecordCursor.h"
-#include "dictionary/WordListModel.h"
+#include "dictionary/session/RecordCursor.h"
+#include "dictionary/session/WordListModel.h"
 #include "ui/main/SearchHints.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "ui/main/WordSpeaker.h"
 
-#include "dictionary/Catalogue.h"
+#include "dictionary/session/Catalogue.h"
 #include "lang/Controls.h"
 #include "lang/TextTable.h"
 

@@ -5,7 +5,7 @@
 // spoken. A hidden part of the main window, so that its message texts are
 // translated with it.
 
-#include "dictionary/Collation.h"
+#include "dictionary/search/Collation.h"
 #include "platform/Services.h"
 
 #include <QWidget>

@@ -83,7 +83,7 @@ TEST(Clean_longTextCutAtAWordWithAMark) {
     if (rows.empty())
         return;
     const std::string& czech = rows[0].czech;
-    CHECK(utf16Length(czech) <= 255);
+    CHECK(text::utf8::utf16Length(czech) <= 255);
     CHECK(czech.size() >= 3 && czech.compare(czech.size() - 3, 3, "\xE2\x80\xA6") == 0);
     // Cut after a whole word: what is left is a prefix of the text.
     CHECK(definition.rfind(czech.substr(0, czech.size() - 3), 0) == 0);

@@ -130,6 +130,63 @@ TEST(Pivot_weakerLinksOnlyWithoutAPair) {
     CHECK(pivotRowsFor("soupçon", w.side, w.e2c, 2, 10, true).empty());
 }
 
+// Spellings of one English word count once in the order (Verkehr: traffic
+// before "intercourse, sexual intercourse"; unklar: "woolly, wooly" last),
+// and a Czech word of more senses of the foreign word comes first.
+TEST(Pivot_commonSenseFirst) {
+    World w;
+    w.side.add("Verkehr", "sexual intercourse", kNoun, kDirect, 3);
+    w.side.add("Verkehr", "intercourse", kNoun, kDirect, 3);
+    w.side.add("Verkehr", "traffic", kNoun, kDirect, 3);
+    w.side.add("Verkehr", "transport", kNoun, kDirect, 3);
+    w.e2c.add("sexual intercourse", "pohlavní styk", kNoun, 0);
+    w.e2c.add("intercourse", "pohlavní styk", kNoun, 0);
+    w.e2c.add("traffic", "doprava", kNoun, 1);
+    w.e2c.add("transport", "doprava", kNoun, 0);
+    auto rows = pivotRowsFor("Verkehr", w.side, w.e2c);
+    CHECK(!rows.empty() && rows[0].czech == "doprava");
+    // Both rows stay: spellings of one word still make a pair.
+    CHECK_EQ(rows.size(), 2u);
+
+    // gehen: "go" in two senses, "extend, stretch" in one.
+    w.side.add("gehen", "go", kVerb, kDirect, 3);
+    w.side.add("gehen", "leave", kVerb, kDirect, 3);
+    w.side.add("gehen", "go", kVerb, kDirect, 1);
+    w.side.add("gehen", "extend", kVerb, kDirect, 3);
+    w.side.add("gehen", "stretch", kVerb, kDirect, 3);
+    w.e2c.add("extend", "roztáhnout", kVerb, 0);
+    w.e2c.add("stretch", "roztáhnout", kVerb, 0);
+    w.e2c.add("go", "odejít", kVerb, 3);
+    w.e2c.add("leave", "odejít", kVerb, 2);
+    rows = pivotRowsFor("gehen", w.side, w.e2c);
+    CHECK(rows.size() == 2 && rows[0].czech == "odejít");
+}
+
+// When the foreign-English dictionary has the word, a pair needs one of its
+// English words: "right" -> inmediatamente of the English-Spanish
+// dictionary (a "right away" filed under "right") makes no pair alone.
+TEST(Pivot_pairNeedsTheForwardDictionary) {
+    World w;
+    w.side.add("inmediatamente", "immediately", kAdverb, kDirect, 1);
+    w.side.add("inmediatamente", "at once", kAdverb, kDirect, 1);
+    w.side.add("inmediatamente", "right", 0, kDirect, 2);
+    w.side.add("inmediatamente", "fair", 0, kThroughGerman, 0, 7);
+    w.e2c.add("immediately", "okamžitě", kAdverb, 0);
+    w.e2c.add("at once", "okamžitě", kAdverb, 0);
+    w.e2c.add("right", "spravedlivý", kAdjective, 0);
+    w.e2c.add("fair", "spravedlivý", kAdjective, 0);
+    auto rows = pivotRowsFor("inmediatamente", w.side, w.e2c);
+    CHECK(rows.size() == 1 && rows[0].czech == "okamžitě");
+    // A word that the foreign-English dictionary lacks keeps the pairs of
+    // the English-foreign one.
+    w.side.add("otro", "other", kAdjective, kDirect, 2);
+    w.side.add("otro", "another", kAdjective, kDirect, 2);
+    w.e2c.add("other", "jiný", kAdjective, 0);
+    w.e2c.add("another", "jiný", kAdjective, 0);
+    rows = pivotRowsFor("otro", w.side, w.e2c);
+    CHECK(rows.size() == 1 && rows[0].czech == "jiný");
+}
+
 TEST(Pivot_rowsOfAHeadwordBestFirst) {
     using import::Row;
     std::vector<Row> rows{

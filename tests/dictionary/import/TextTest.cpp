@@ -24,20 +24,20 @@ TEST(Text_cutAtWordBoundary) {
         std::string text = c.in;
         CHECK_EQ(cutAtWordBoundary(text, c.max), c.cut);
         CHECK_EQ(text, c.out);
-        CHECK(utf16Length(text) <= c.max);
+        CHECK(text::utf8::utf16Length(text) <= c.max);
     }
     std::string emoji = "a\xF0\x9F\x98\x80" "b";   // a, U+1F600 (two UTF-16 units), b
-    CHECK_EQ(utf16Length(emoji), 4u);
+    CHECK_EQ(text::utf8::utf16Length(emoji), 4u);
     CHECK(cutAtWordBoundary(emoji, 2));
     CHECK_EQ(emoji, std::string("a"));
 }
 
 TEST(Text_utf8Validation) {
-    CHECK(isValidUtf8("pes \xC5\xBE" "ena"));
-    CHECK(!isValidUtf8("caf\xE9"));                 // Latin-1, not UTF-8
-    CHECK(!isValidUtf8("\xC0\xAF"));                // overlong
-    CHECK(!isValidUtf8("\xED\xA0\x80"));            // surrogate
-    CHECK(!isValidUtf8("ab\xE2\x82"));              // cut short
+    CHECK(text::utf8::isValid("pes \xC5\xBE" "ena"));
+    CHECK(!text::utf8::isValid("caf\xE9"));                 // Latin-1, not UTF-8
+    CHECK(!text::utf8::isValid("\xC0\xAF"));                // overlong
+    CHECK(!text::utf8::isValid("\xED\xA0\x80"));            // surrogate
+    CHECK(!text::utf8::isValid("ab\xE2\x82"));              // cut short
 }
 
 TEST(Text_indexKeyAndFold) {

@@ -17,6 +17,7 @@
 #include "jet/write/WritableDatabase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <array>
@@ -96,6 +97,31 @@ TEST(oleDataIsKeptAsTheGivenBytes)
             found.insert(std::string(b->begin(), b->end()));
     CHECK(found.count(small) == 1);
     CHECK(found.count(large) == 1);
+}
+
+// A Single takes every number up to a float's largest; a larger one is
+// refused, not stored as an infinity.
+TEST(aSingleOutOfRangeIsRefused)
+{
+    namespace w = jet::writer;
+    const std::string path = wfix::scratchDir() + "/singles.mdb";
+    w::createDatabase(path, w::NewTable{"Ratios", {w::NewColumn{"ID", jet::ColumnType::Long, 0, true},
+                                                   w::NewColumn{"Ratio", jet::ColumnType::Single}}});
+    auto db = WritableDatabase::open(path);
+    for (const char* given : {"1e300", "-1e39", "3.5e38"})
+        CHECK_WRITE_ERROR(db->insert("Ratios", {{"Ratio", given}}), "a Single column can hold");
+    db->insert("Ratios", {{"Ratio", "3.4e38"}});
+    db->insert("Ratios", {{"Ratio", "-3.4e38"}});
+    db.reset();
+    auto read = jet::Database::open(path);
+    const jet::TableDef def = read.tableDef("Ratios");
+    std::size_t rows = 0;
+    read.forEachRow(def, [&](jet::RowId, const std::vector<jet::Value>& values) {
+        ++rows;
+        const auto* f = std::get_if<float>(&values.at(1));
+        CHECK(f && std::isfinite(*f) && std::fabs(*f) > 3.3e38f);
+    });
+    CHECK_EQ(rows, 2u);
 }
 
 // A table of Decimals: Amount Decimal(10,2), Big Decimal(28,0), Fine Decimal(28,10).

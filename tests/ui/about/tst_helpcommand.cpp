@@ -7,6 +7,7 @@
 #include "ui/about/AboutWindow.h"
 #include "ui/about/HelpCommand.h"
 #include "ui/main/ClickableImage.h"
+#include "dictionary/session/DictionarySession.h"
 #include "ui/main/MainWindow.h"
 
 #include <QAction>
@@ -23,7 +24,8 @@ struct Fixture {
     {
         app.state.currentLanguage = QStringLiteral("English");
         app.copyLanguageFile(QStringLiteral("English"));
-        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator);
+        session = std::make_unique<dictionary::DictionarySession>(app.services.dataFolder);
+        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator, *session);
     }
     QString helpPath() const { return app.path(QStringLiteral("Quorvi.chm")); }
     bool showActive() const
@@ -35,6 +37,7 @@ struct Fixture {
 
     fakes::TestApp app;
     lang::Translator translator{app.services, app.state};
+    std::unique_ptr<dictionary::DictionarySession> session;
     std::unique_ptr<ui::MainWindow> window;
 };
 

@@ -6,9 +6,9 @@
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
 
-#include "dictionary/DictionarySession.h"
-#include "dictionary/RecordCursor.h"
-#include "dictionary/WordTableStore.h"
+#include "dictionary/session/DictionarySession.h"
+#include "dictionary/session/RecordCursor.h"
+#include "dictionary/store/WordTableStore.h"
 #include "dictionary/import/WordTableSchema.h"
 #include "jet/create/DatabaseCreator.h"
 #include "jet/format/ColumnType.h"
@@ -61,7 +61,8 @@ struct Fixture {
         QDir(app.dir.path()).mkpath(QStringLiteral("data"));
         if (!entries.empty())
             fixture::makeDictionary(file().toStdString(), entries);
-        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator);
+        session = std::make_unique<dictionary::DictionarySession>(app.services.dataFolder);
+        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator, *session);
     }
     QString file() const { return app.path(QStringLiteral("data/EnCz.mdb")); }
     QByteArray bytes() const { return app.readFile(QStringLiteral("data/EnCz.mdb")); }
@@ -108,6 +109,7 @@ struct Fixture {
 
     fakes::TestApp app;
     lang::Translator translator{app.services, app.state};
+    std::unique_ptr<dictionary::DictionarySession> session;
     std::unique_ptr<ui::MainWindow> window;
 };
 

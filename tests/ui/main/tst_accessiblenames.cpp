@@ -12,6 +12,7 @@
 #include "ui/about/AboutWindow.h"
 #include "ui/editor/EditorHost.h"
 #include "ui/editor/EditorWindow.h"
+#include "dictionary/session/DictionarySession.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/OptionGroup.h"
 
@@ -41,7 +42,8 @@ struct Fixture {
         QDir(app.dir.path()).mkpath(QStringLiteral("data"));
         fixture::makeDictionary(app.path(QStringLiteral("data/EnCz.mdb")).toStdString(),
                                 {{"house", "dům", {}}, {"dog", "pes", {}}});
-        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator);
+        session = std::make_unique<dictionary::DictionarySession>(app.services.dataFolder);
+        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator, *session);
     }
 
     // Runs the edit command (F2) and `inside` while the editor is on screen.
@@ -63,6 +65,7 @@ struct Fixture {
 
     fakes::TestApp app;
     lang::Translator translator{app.services, app.state};
+    std::unique_ptr<dictionary::DictionarySession> session;
     std::unique_ptr<ui::MainWindow> window;
 };
 

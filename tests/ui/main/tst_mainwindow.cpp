@@ -4,8 +4,8 @@
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
 #include "LayoutTable.h"
-#include "dictionary/DictionarySession.h"
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/DictionarySession.h"
+#include "dictionary/session/RecordCursor.h"
 #include "ui/about/HelpCommand.h"
 #include "lang/InterfaceLanguages.h"
 #include "lang/TextTable.h"
@@ -63,7 +63,8 @@ struct Fixture {
         app.state.currentLanguage = QStringLiteral("English");
         QDir(app.dir.path()).mkpath(QStringLiteral("data"));
         fixture::makeDictionary(app.path(QStringLiteral("data/EnCz.mdb")).toStdString(), kEntries);
-        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator);
+        session = std::make_unique<dictionary::DictionarySession>(app.services.dataFolder);
+        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator, *session);
         dictionary::DictionarySession& session = window->session();
         QObject::connect(&session, &dictionary::DictionarySession::switched, window.get(), [this](int row) {
             if (loaded)
@@ -136,6 +137,7 @@ struct Fixture {
     static constexpr std::array<const char*, 6> kCodes = {"EnCz", "FrCz", "DeCz", "ItCz", "SpCz", "UniCz"};
     fakes::TestApp app;
     lang::Translator translator{app.services, app.state};
+    std::unique_ptr<dictionary::DictionarySession> session;
     std::unique_ptr<ui::MainWindow> window;
     QStringList calls;
     bool loaded = false;

@@ -6,9 +6,10 @@
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
 
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/RecordCursor.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
+#include "dictionary/session/DictionarySession.h"
 #include "ui/main/MainWindow.h"
 
 #include <QAction>
@@ -31,7 +32,8 @@ struct Fixture {
         app.writeFile(QStringLiteral("Quorvi.ini"), "[Application]\r\nDatabase=" + code.toLatin1() + "\r\n");
         QDir(app.dir.path()).mkpath(QStringLiteral("data"));
         fixture::makeDictionary(app.path(QStringLiteral("data/%1.mdb").arg(code)).toStdString(), entries);
-        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator);
+        session = std::make_unique<dictionary::DictionarySession>(app.services.dataFolder);
+        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator, *session);
     }
     QAction* speak() const { return window->menuEntry(lang::ids::mDspeak); }
     // What the user sees: the current entry, the search boxes, the lists.
@@ -46,6 +48,7 @@ struct Fixture {
 
     fakes::TestApp app;
     lang::Translator translator{app.services, app.state};
+    std::unique_ptr<dictionary::DictionarySession> session;
     std::unique_ptr<ui::MainWindow> window;
 };
 

@@ -11,6 +11,7 @@
 #include "ui/editor/EditorHost.h"
 #include "ui/editor/EditorWindow.h"
 #include "ui/main/ClickableImage.h"
+#include "dictionary/session/DictionarySession.h"
 #include "ui/main/FullTextWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/OptionGroup.h"
@@ -42,7 +43,8 @@ struct Fixture {
         // A small dictionary for the window to open at start.
         QDir(app.dir.path()).mkpath(QStringLiteral("data"));
         fixture::makeDictionary(app.path(QStringLiteral("data/EnCz.mdb")).toStdString(), {{"house", "dům", {}}});
-        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator);
+        session = std::make_unique<dictionary::DictionarySession>(app.services.dataFolder);
+        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator, *session);
     }
     ~Fixture() { ui::WindowScale::instance().normal(); }
     bool showActive() const
@@ -55,6 +57,7 @@ struct Fixture {
 
     fakes::TestApp app;
     lang::Translator translator{app.services, app.state};
+    std::unique_ptr<dictionary::DictionarySession> session;
     std::unique_ptr<ui::MainWindow> window;
 };
 

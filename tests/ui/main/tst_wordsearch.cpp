@@ -4,9 +4,9 @@
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
 
-#include "dictionary/DictionarySession.h"
-#include "dictionary/FormFinder.h"
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/DictionarySession.h"
+#include "dictionary/forms/FormFinder.h"
+#include "dictionary/session/RecordCursor.h"
 #include "jet/os/OsFile.h"
 #include "ui/editor/EditorHost.h"
 #include "ui/editor/EditorWindow.h"
@@ -96,7 +96,8 @@ struct Fixture {
             make("EnCz", kEnglish);
             make("FrCz", {{"maison", "dům", {}}, {"école", "škola", {}}});
         }
-        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator);
+        session = std::make_unique<dictionary::DictionarySession>(app.services.dataFolder);
+        window = std::make_unique<ui::MainWindow>(app.services, app.state, translator, *session);
     }
     void make(const char* code, const std::vector<Entry>& entries) const
     {
@@ -113,6 +114,7 @@ struct Fixture {
 
     fakes::TestApp app;
     lang::Translator translator{app.services, app.state};
+    std::unique_ptr<dictionary::DictionarySession> session;
     std::unique_ptr<ui::MainWindow> window;
 };
 
