@@ -1,6 +1,6 @@
 #include "app/LookUp.h"
 
-#include "dictionary/Catalogue.h"
+#include "dictionary/session/Catalogue.h"
 #include "ui/main/MainWindow.h"
 
 #include <QClipboard>

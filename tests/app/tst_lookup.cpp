@@ -9,7 +9,7 @@
 #include "app/InstanceLink.h"
 #include "app/LookUp.h"
 #include "app/LookUpRequest.h"
-#include "dictionary/DictionarySession.h"
+#include "dictionary/session/DictionarySession.h"
 #include "lang/Translator.h"
 #include "ui/main/MainWindow.h"
 

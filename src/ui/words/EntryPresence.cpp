@@ -1,8 +1,8 @@
 #include "ui/words/EntryPresence.h"
 
-#include "dictionary/Catalogue.h"
-#include "dictionary/CursorError.h"
-#include "dictionary/WordTableStore.h"
+#include "dictionary/session/Catalogue.h"
+#include "dictionary/store/CursorError.h"
+#include "dictionary/store/WordTableStore.h"
 
 namespace ui::words {
 

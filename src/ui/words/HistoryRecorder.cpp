@@ -1,6 +1,6 @@
 #include "ui/words/HistoryRecorder.h"
 
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/RecordCursor.h"
 #include "userdata/History.h"
 
 namespace ui::words {

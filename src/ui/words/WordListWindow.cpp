@@ -4,7 +4,7 @@
 #include "lang/TextTable.h"
 #include "ui/words/EntryPresence.h"
 #include "ui/words/ListEntriesModel.h"
-#include "dictionary/Catalogue.h"
+#include "dictionary/session/Catalogue.h"
 #include "platform/SpeechFile.h"
 #include "userdata/ListExport.h"
 #include "userdata/WordLists.h"

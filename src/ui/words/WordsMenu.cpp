@@ -1,7 +1,7 @@
 #include "ui/words/WordsMenu.h"
 
-#include "dictionary/DictionarySession.h"
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/DictionarySession.h"
+#include "dictionary/session/RecordCursor.h"
 #include "lang/Controls.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"

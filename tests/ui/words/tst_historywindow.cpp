@@ -8,8 +8,8 @@
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
 
-#include "dictionary/DictionarySession.h"
-#include "dictionary/RecordCursor.h"
+#include "dictionary/session/DictionarySession.h"
+#include "dictionary/session/RecordCursor.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "ui/main/MainWindow.h"

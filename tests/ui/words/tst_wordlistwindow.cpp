@@ -8,7 +8,7 @@
 #include "DictionaryFixture.h"
 #include "FakeServices.h"
 
-#include "dictionary/DictionarySession.h"
+#include "dictionary/session/DictionarySession.h"
 #include "lang/TextTable.h"
 #include "lang/Translator.h"
 #include "ui/main/MainWindow.h"
