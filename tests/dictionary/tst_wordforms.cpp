@@ -99,6 +99,18 @@ private slots:
         QVERIFY(!got.contains(word));
     }
 
+    // A word typed without accents gives the forms of the word it stands
+    // for with them, first: "zeny" is ženy, of žena.
+    void hunspellFormsAreAccentBlind()
+    {
+        const auto forms = HunspellForms::open("/usr/share/hunspell/cs_CZ.aff", "/usr/share/hunspell/cs_CZ.dic");
+        if (!forms)
+            QSKIP("Hunspell's Czech dictionary is not installed (scripts/install-deps.sh)");
+        const QStringList got = toList(forms->baseForms("zeny"));
+        QVERIFY2(!got.isEmpty() && got.first() == QString::fromUtf8("žena"), qPrintable("zeny gave " + got.join(", ")));
+        QCOMPARE(toList(forms->baseForms("ženy")).first(), QString::fromUtf8("žena"));
+    }
+
     void missingHunspellFilesGiveNothing()
     {
         QVERIFY(!HunspellForms::open("/nonexistent.aff", "/nonexistent.dic"));

@@ -59,7 +59,8 @@ QAbstractItemView* WordListAccessible::view() const
 
 WordListLines* WordListAccessible::lines() const
 {
-    return view()->findChild<WordListLines*>(QString(), Qt::FindDirectChildrenOnly);
+    // The factory makes this for a WordListView only.
+    return static_cast<WordListView*>(view())->accessibleLines();
 }
 
 int WordListAccessible::childCount() const

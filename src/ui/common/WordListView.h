@@ -17,6 +17,8 @@ public:
     explicit WordListView(QWidget* parent = nullptr);
 
     void setModel(QAbstractItemModel* model) override;
+    // The lines a screen reader has asked for.
+    class WordListLines* accessibleLines() const { return lines_; }
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -584,9 +584,11 @@ void MainWindow::showEvent(QShowEvent* event)
     if (!shownOnce_) {
         shownOnce_ = true;
         txtUniversal_->setFocus();
-        // Once the window system has framed it: wholly on its screen, the
-        // hints line too, at any scale.
+        // Once the window system has framed and placed it: wholly on its
+        // screen, the hints line too, at any scale (a window manager may
+        // place it a moment after it is shown).
         QTimer::singleShot(0, this, [this] { fitOnScreen(this); });
+        QTimer::singleShot(500, this, [this] { fitOnScreen(this); });
     }
 }
 
