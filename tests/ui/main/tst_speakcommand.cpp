@@ -68,8 +68,12 @@ private slots:
         QCOMPARE(entry->text(), QStringLiteral("&Hear the word"));
         QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F5));
         QVERIFY(f.window->findChild<QMenu*>(QStringLiteral("mDatabase"))->actions().contains(entry));
-        // No other entry of the window has its key.
+        // No other entry of the window has its key (a window of its own, as
+        // the review, may give F5 the same meaning there).
         for (QAction* other : f.window->findChildren<QAction*>()) {
+            const auto* owner = qobject_cast<QWidget*>(other->parent());
+            if (owner && owner->window() != f.window.get())
+                continue;
             if (other != entry)
                 QVERIFY2(!other->shortcuts().contains(entry->shortcut()), qPrintable(other->objectName()));
         }
